@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The service module: carries the escapes by which a text of several lines is kept in one
+// settings value. Texts are handled one character at a time; codes from 128 up, and
+// beyond, pass through unchanged.
+class TdmService {
+public:
+    // Control characters become C-style escapes ("\r", "\n", "\x01", ...); the double
+    // quote and the backslash are escaped; every other character stays as it is.
+    static QString EncodeSettingsText(const QString& text);
+    // Undoes the escapes, also octal ("\101") and hexadecimal ("\x41") ones; an unknown
+    // escape keeps its backslash, and a trailing backslash stays.
+    static QString DecodeSettingsText(const QString& value);
+};
