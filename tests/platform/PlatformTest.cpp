@@ -62,3 +62,30 @@ TEST(Screen, TestSizeOverridesTheWindowSystem)
     platform::setScreenSizeForTests(std::nullopt);
     EXPECT_GT(platform::screenSize().width, 0);  // the offscreen screen
 }
+
+#include "platform/Modal.h"
+
+#include <QDialog>
+
+TEST(Modal, TestHandlersDriveNestedDialogs)
+{
+    QDialog outer, inner;
+    outer.setObjectName(QStringLiteral("outer"));
+    QStringList seen;
+    platform::ScopedModalHandler first([&](QDialog&) {
+        seen << QStringLiteral("first");
+        return int(QDialog::Rejected);
+    });
+    {
+        platform::ScopedModalHandler second([&](QDialog& d) {
+            seen << d.objectName() + QStringLiteral(":%1").arg(d.isVisible());
+            if (&d == &outer)
+                EXPECT_EQ(platform::execModal(inner), QDialog::Rejected);  // a dialog opened meanwhile
+            return int(&d == &outer ? QDialog::Accepted : QDialog::Rejected);
+        });
+        EXPECT_EQ(platform::execModal(outer), QDialog::Accepted);
+    }
+    EXPECT_EQ(platform::execModal(outer), QDialog::Rejected);
+    EXPECT_EQ(seen, (QStringList{"outer:1", ":1", "first"}));
+    EXPECT_FALSE(outer.isVisible());
+}
