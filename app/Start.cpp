@@ -1,0 +1,173 @@
+#include "app/Start.h"
+
+#include "app/CommandWindows.h"
+#include "app/Om.h"
+#include "app/StartPicture.h"
+#include "app/Startup.h"
+#include "core/StartupValues.h"
+#include "platform/Help.h"
+#include "platform/Launcher.h"
+#include "platform/Messages.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFiles.h"
+#include "setup/Company.h"
+#include "widgets/Form.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QString NotAvailableYet = QStringLiteral("Not available yet");
+
+// Which real program stands for each reader the manual command tries (see DECISIONS.md):
+// the first is the desktop's default opener, the second the PDF viewer named in the
+// invoice settings file, [Help] "PdfViewer" (default "evince").
+QString readerFor(const QString& program)
+{
+    if (program.compare(QLatin1String("Acrord32"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("xdg-open");
+    if (program.compare(QLatin1String("Acrobat"), Qt::CaseInsensitive) == 0) {
+        const settings::IniFile file(settings::invoiceFilePath(core::startupValues().dataFolder));
+        return file.readString(QStringLiteral("Help"), QStringLiteral("PdfViewer"), QStringLiteral("evince")).trimmed();
+    }
+    return program;
+}
+
+} // namespace
+
+TfmStart::TfmStart(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("fmStart"));
+    setWindowTitle(QStringLiteral("Zovidu"));
+    pnlMain = new QWidget(this);
+    pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    setCentralWidget(pnlMain);
+    Image1 = new QLabel(pnlMain);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAttribute(Qt::WA_TranslucentBackground);
+    Image1->setPixmap(app::startPicture());
+    Image1->resize(512, 256);
+    buildMenu();
+    FormCreate();
+}
+
+void TfmStart::FormCreate()
+{
+    core::StartupValues& values = core::startupValues();
+    app::runStartupSequence(values);
+    // The start picture in the middle of the usable screen.
+    Image1->move((values.screenWidth - Image1->width()) / 2, (values.usableScreenHeight - Image1->height()) / 2);
+}
+
+QAction* TfmStart::addCommand(QMenu* menu, const char* name, const QString& caption, void (TfmStart::*handler)())
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    if (handler) {
+        connect(action, &QAction::triggered, this, handler);
+    } else {
+        action->setEnabled(false);
+        action->setToolTip(NotAvailableYet);
+    }
+    return action;
+}
+
+void TfmStart::buildMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+
+    mnExit = MainMenu1->addAction(QStringLiteral("Exit"));
+    mnExit->setObjectName(QStringLiteral("mnExit"));
+    connect(mnExit, &QAction::triggered, this, &TfmStart::mnExitClick);
+
+    auto heading = [this](const char* name, const QString& caption) {
+        QMenu* menu = MainMenu1->addMenu(caption);
+        menu->setObjectName(QLatin1String(name));
+        menu->setToolTipsVisible(true);
+        return menu;
+    };
+
+    mnInvoicing = heading("mnInvoicing", QStringLiteral("Invoicing"));
+    mnWriteInvoice = addCommand(mnInvoicing, "mnWriteInvoice", QStringLiteral("Write invoice"), nullptr);
+    mnPayments = addCommand(mnInvoicing, "mnPayments", QStringLiteral("Register payments"), nullptr);
+    mnReminders = addCommand(mnInvoicing, "mnReminders", QStringLiteral("Reminders"), nullptr);
+    mnFinanceCharging = addCommand(mnInvoicing, "mnFinanceCharging", QStringLiteral("Finance charging"), nullptr);
+    Expected = addCommand(mnInvoicing, "Expected", QStringLiteral("Expected payments"), nullptr);
+
+    mnAccounting = heading("mnAccounting", QStringLiteral("Accounting"));
+    mnRegister = addCommand(mnAccounting, "mnRegister", QStringLiteral("Enter transactions"), nullptr);
+    mnSnapshot = addCommand(mnAccounting, "mnSnapshot", QStringLiteral("Snapshot"), nullptr);
+    mnbalance = addCommand(mnAccounting, "mnbalance", QStringLiteral("Accounting report"), nullptr);
+    mnCustom = addCommand(mnAccounting, "mnCustom", QStringLiteral("Custom reports"), nullptr);
+    mnLists = addCommand(mnAccounting, "mnLists", QStringLiteral("Daybook/Ledger"), nullptr);
+    mnGroups = addCommand(mnAccounting, "mnGroups", QStringLiteral("Groups"), nullptr);
+    mnAsset = addCommand(mnAccounting, "mnAsset", QStringLiteral("Fixed assets list"), nullptr);
+
+    mnDatabases = heading("mnDatabases", QStringLiteral("Databases"));
+    mnCustomers = addCommand(mnDatabases, "mnCustomers", QStringLiteral("Customers"), nullptr);
+    mnProducts = addCommand(mnDatabases, "mnProducts", QStringLiteral("Products"), nullptr);
+    mnInvoices = addCommand(mnDatabases, "mnInvoices", QStringLiteral("Invoices"), nullptr);
+    mnTaxes = addCommand(mnDatabases, "mnTaxes", QStringLiteral("Taxes"), nullptr);
+
+    mnSystem = heading("mnSystem", QStringLiteral("System"));
+    mnCompany = addCommand(mnSystem, "mnCompany", QStringLiteral("Company data"), &TfmStart::mnCompanyClick);
+    mnSetup = addCommand(mnSystem, "mnSetup", QStringLiteral("Program setup"), nullptr);
+    mnLogoIn = addCommand(mnSystem, "mnLogoIn", QStringLiteral("Logotype installation"), nullptr);
+    mnUpdate = addCommand(mnSystem, "mnUpdate", QStringLiteral("Update program"), nullptr);
+    mnBackup = addCommand(mnSystem, "mnBackup", QStringLiteral("Backup"), nullptr);
+
+    mnHelp = heading("mnHelp", QStringLiteral("Help"));
+    mnAbotZovidu = addCommand(mnHelp, "mnAbotZovidu", QStringLiteral("About Zovidu"), &TfmStart::mnAbotZoviduClick);
+    mnHelptexts = addCommand(mnHelp, "mnHelptexts", QStringLiteral("Help texts"), &TfmStart::mnHelptextsClick);
+    mnManual = addCommand(mnHelp, "mnManual", QStringLiteral("Manual"), &TfmStart::mnManualClick);
+    mnFirst = addCommand(mnHelp, "mnFirst", QStringLiteral("First start"), &TfmStart::mnFirstClick);
+}
+
+void TfmStart::mnExitClick()
+{
+    if (platform::messages().confirm(QStringLiteral("Exit program?")))
+        QApplication::exit(0);
+}
+
+void TfmStart::mnCompanyClick()
+{
+    app::CommandWindows windows;
+    TfmCompany* company = windows.keep(new TfmCompany(this));
+    windows.showModal(*company);
+}
+
+void TfmStart::mnAbotZoviduClick()
+{
+    app::CommandWindows windows;
+    TAboutBox* about = windows.keep(new TAboutBox(this));
+    windows.showModal(*about);
+}
+
+void TfmStart::mnHelptextsClick() { platform::help().showTopic(widgets::helpFilePath(), QStringLiteral("IDH_Program")); }
+
+void TfmStart::mnFirstClick() { platform::help().showTopic(widgets::helpFilePath(), QStringLiteral("IDH_First")); }
+
+int TfmStart::RunProgram(const QString& program, const QString& parameters, const QString& folder, int /*showMode*/)
+{
+    const QString reader = readerFor(program);
+    // The file to open is looked up in the working folder, as the shell would.
+    const QString file = QFileInfo(parameters).isAbsolute() ? parameters : folder + QLatin1Char('/') + parameters;
+    if (!QFileInfo::exists(file))
+        return 2;  // file not found
+    return platform::startProgram(reader, {file}, folder) ? 42 : 2;
+}
+
+void TfmStart::mnManualClick()
+{
+    const QString helpFolder = core::startupValues().helpFolder;
+    constexpr int normalShow = 1;
+    if (RunProgram(QStringLiteral("Acrord32"), QStringLiteral("Zovidu.pdf"), helpFolder, normalShow) <= 32
+        && RunProgram(QStringLiteral("Acrobat"), QStringLiteral("Zovidu.pdf"), helpFolder, normalShow) <= 32)
+        platform::messages().error(QStringLiteral("There is no Acrobat program on this computer.\r\nThe manual can not be read."));
+}

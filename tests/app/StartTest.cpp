@@ -1,0 +1,239 @@
+#include "app/CommandWindows.h"
+#include "app/Om.h"
+#include "app/Start.h"
+#include "app/Startup.h"
+#include "core/StartupValues.h"
+#include "platform/Help.h"
+#include "platform/Launcher.h"
+#include "platform/Messages.h"
+#include "platform/Modal.h"
+#include "platform/Screen.h"
+#include "platform/SystemFormats.h"
+#include "support/TempFolder.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Starts the program in a temporary program folder with a given locale and screen.
+class StartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        platform::setScreenSizeForTests(platform::ScreenSize{1024, 740});
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_savedFolder);
+        platform::setScreenSizeForTests(std::nullopt);
+        platform::setSystemFormats(platform::SystemFormats{});
+        core::startupValues() = core::StartupValues{};
+    }
+    void setCountryNumber(int number)
+    {
+        platform::SystemFormats f;
+        f.telephoneCountryNumber = number;
+        platform::setSystemFormats(f);
+    }
+
+    testsupport::TempProgramFolder folder;
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scope{messages};
+
+private:
+    QString m_savedFolder;
+};
+
+} // namespace
+
+TEST_F(StartTest, CountryCodeFromTheLocale)
+{
+    const std::pair<int, const char*> cases[] = {{1, "US"}, {27, "ZA"}, {44, "UK"}, {61, "AU"}, {64, "NZ"}, {46, "Other"}, {49, "Other"}};
+    for (const auto& [number, code] : cases) {
+        setCountryNumber(number);
+        app::runStartupSequence(core::startupValues());
+        EXPECT_EQ(core::startupValues().countryCode, QString::fromLatin1(code)) << number;
+    }
+}
+
+TEST_F(StartTest, FoldersComeFromTheCurrentFolderAndMissingFilesGiveDefaults)
+{
+    TfmStart start;
+    const core::StartupValues& v = core::startupValues();
+    EXPECT_EQ(v.programFolder, QDir::currentPath());
+    EXPECT_EQ(v.dataFolder, folder.path() + "/Databases");
+    EXPECT_EQ(v.helpFolder, folder.path() + "/Help");
+    EXPECT_EQ(v.envelope, QStringLiteral("Right side"));
+    EXPECT_EQ(v.topMargin, 10);
+    EXPECT_EQ(v.bottomMargin, 15);
+    EXPECT_TRUE(v.company.name.isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(StartTest, SettingsAreReadAtStart)
+{
+    folder.writeFile("Databases/Zovidu.ini", "[Company]\nName=Acme Ltd\nBank=IBAN 1\n");
+    folder.writeFile("Databases/ZoviduInv.ini", "[Invoice]\nEnvelope=Left side\n[Printing]\nTopmargin=0x14\nBottommargin=7\n");
+    TfmStart start;
+    const core::StartupValues& v = core::startupValues();
+    EXPECT_EQ(v.company.name, QStringLiteral("Acme Ltd"));
+    EXPECT_EQ(v.company.bank, QStringLiteral("IBAN 1"));
+    EXPECT_EQ(v.envelope, QStringLiteral("Left side"));
+    EXPECT_EQ(v.topMargin, 20);
+    EXPECT_EQ(v.bottomMargin, 7);
+}
+
+TEST_F(StartTest, ScreenCheckAndStartPicture)
+{
+    for (int width : {800, 799}) {
+        messages.clear();
+        platform::setScreenSizeForTests(platform::ScreenSize{width, 561});
+        TfmStart start;
+        if (width == 800) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Plain);
+            EXPECT_EQ(messages.shown[0].text,
+                      QStringLiteral("This program does not work well\r\rwith less screen resolution than 800 x 600"));
+        }
+        EXPECT_EQ(core::startupValues().usableScreenHeight, 561);
+        EXPECT_EQ(core::startupValues().screenWidth, width);
+        EXPECT_EQ(start.Image1->pos(), QPoint((width - 512) / 2, (561 - 256) / 2));  // truncated halves
+    }
+}
+
+TEST_F(StartTest, MenuCaptionsInOrder)
+{
+    TfmStart start;
+    QStringList bar;
+    QStringList items;
+    for (QAction* a : start.MainMenu1->actions()) {
+        bar << a->text();
+        if (QMenu* m = a->menu())
+            for (QAction* item : m->actions())
+                items << a->text() + ">" + item->text();
+    }
+    EXPECT_EQ(bar, (QStringList{"Exit", "Invoicing", "Accounting", "Databases", "System", "Help"}));
+    EXPECT_EQ(items, (QStringList{
+                         "Invoicing>Write invoice", "Invoicing>Register payments", "Invoicing>Reminders",
+                         "Invoicing>Finance charging", "Invoicing>Expected payments",
+                         "Accounting>Enter transactions", "Accounting>Snapshot", "Accounting>Accounting report",
+                         "Accounting>Custom reports", "Accounting>Daybook/Ledger", "Accounting>Groups",
+                         "Accounting>Fixed assets list",
+                         "Databases>Customers", "Databases>Products", "Databases>Invoices", "Databases>Taxes",
+                         "System>Company data", "System>Program setup", "System>Logotype installation",
+                         "System>Update program", "System>Backup",
+                         "Help>About Zovidu", "Help>Help texts", "Help>Manual", "Help>First start"}));
+    // A command whose window does not exist yet says so and cannot be chosen.
+    for (QAction* a : start.findChildren<QAction*>()) {
+        if (!a->isEnabled()) {
+            EXPECT_EQ(a->toolTip(), QStringLiteral("Not available yet")) << a->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(start.mnCompany->isEnabled());
+}
+
+TEST_F(StartTest, ExitAnsweredNoChangesNothing)
+{
+    TfmStart start;
+    start.show();
+    messages.answers = {false};
+    start.mnExit->trigger();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Confirmation);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("Exit program?"));
+    EXPECT_TRUE(start.isVisible());
+}
+
+TEST_F(StartTest, HelpCommandsOpenTheirTopics)
+{
+    platform::RecordingHelpService help;
+    platform::ScopedHelpService helpScope(help);
+    TfmStart start;
+    start.mnHelptexts->trigger();
+    start.mnFirst->trigger();
+    EXPECT_EQ(help.topics, (QStringList{"IDH_Program", "IDH_First"}));
+    EXPECT_EQ(help.lastFile, folder.path() + "/Help/Zovidu.html");
+}
+
+TEST_F(StartTest, ManualTriesBothReadersThenReports)
+{
+    TfmStart start;
+    QStringList started;
+    bool succeed = false;
+    platform::ScopedProgramStarter starter([&](const QString& program, const QStringList& args, const QString& dir) {
+        started << program + " " + args.join(' ') + " in " + dir;
+        return succeed;
+    });
+    // No manual file: nothing can be started.
+    start.mnManual->trigger();
+    EXPECT_TRUE(started.isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("There is no Acrobat program on this computer.\r\nThe manual can not be read."));
+
+    folder.writeFile("Help/Zovidu.pdf", "%PDF-1.4\n");
+    folder.writeFile("Databases/ZoviduInv.ini", "[Help]\nPdfViewer=okular\n");
+    messages.clear();
+    start.mnManual->trigger();
+    const QString pdf = folder.path() + "/Help/Zovidu.pdf";
+    const QString help = folder.path() + "/Help";
+    EXPECT_EQ(started, (QStringList{"xdg-open " + pdf + " in " + help, "okular " + pdf + " in " + help}));
+    EXPECT_EQ(messages.shown.size(), 1);
+
+    started.clear();
+    messages.clear();
+    succeed = true;
+    start.mnManual->trigger();
+    EXPECT_EQ(started.size(), 1);  // the first reader did it
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(StartTest, AboutBoxShowsBuildVersion)
+{
+    TAboutBox about;
+    ASSERT_EQ(about.versionValues().size(), 10);
+    EXPECT_FALSE(about.versionValues().at(2).isEmpty());
+    EXPECT_EQ(about.lbVersion->text(), "Version " + about.versionValues().at(2));
+    EXPECT_EQ(about.lbCopyright->text(), "Copyright " + about.versionValues().at(4));
+    EXPECT_EQ(about.size(), QSize(214, 281));
+}
+
+TEST(CommandWindows, ReleasesEveryWindowInOrderAlsoOnError)
+{
+    QDialog* first = nullptr;
+    QDialog* second = nullptr;
+    QStringList destroyed;
+    auto make = [&destroyed](const char* name) {
+        auto* d = new QDialog;
+        d->setObjectName(QLatin1String(name));
+        QObject::connect(d, &QObject::destroyed, [&destroyed, name] { destroyed << QLatin1String(name); });
+        return d;
+    };
+    platform::ScopedModalHandler thrower([](QDialog&) -> int { throw std::runtime_error("failed in the window"); });
+    try {
+        app::CommandWindows windows;
+        QDialog* a = windows.keep(make("editor"), &first);
+        QDialog* b = windows.keep(make("picker"), &second);
+        windows.keep(make("search"));
+        windows.setReleaseOrder({b, a});
+        EXPECT_EQ(first, a);
+        EXPECT_EQ(second, b);
+        windows.showModal(*a);
+        FAIL() << "the modal run should have thrown";
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(destroyed, (QStringList{"picker", "editor", "search"}));
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(second, nullptr);
+}
