@@ -10,7 +10,9 @@
 #include "platform/Messages.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
+#include "app/Windows.h"
 #include "setup/Company.h"
+#include "setup/Documentdata.h"
 #include "widgets/Form.h"
 
 #include <QApplication>
@@ -117,7 +119,7 @@ void TfmStart::buildMenu()
 
     mnSystem = heading("mnSystem", QStringLiteral("System"));
     mnCompany = addCommand(mnSystem, "mnCompany", QStringLiteral("Company data"), &TfmStart::mnCompanyClick);
-    mnSetup = addCommand(mnSystem, "mnSetup", QStringLiteral("Program setup"), nullptr);
+    mnSetup = addCommand(mnSystem, "mnSetup", QStringLiteral("Program setup"), &TfmStart::mnSetupClick);
     mnLogoIn = addCommand(mnSystem, "mnLogoIn", QStringLiteral("Logotype installation"), nullptr);
     mnUpdate = addCommand(mnSystem, "mnUpdate", QStringLiteral("Update program"), nullptr);
     mnBackup = addCommand(mnSystem, "mnBackup", QStringLiteral("Backup"), nullptr);
@@ -140,6 +142,13 @@ void TfmStart::mnCompanyClick()
     app::CommandWindows windows;
     TfmCompany* company = windows.keep(new TfmCompany(this));
     windows.showModal(*company);
+}
+
+void TfmStart::mnSetupClick()
+{
+    app::CommandWindows windows;
+    TfmDocumentdata* setup = windows.keep(new TfmDocumentdata(this), &fmDocumentdata);
+    windows.showModal(*setup);
 }
 
 void TfmStart::mnAbotZoviduClick()

@@ -58,6 +58,7 @@ public:
 public slots:
     void mnExitClick();
     void mnCompanyClick();
+    void mnSetupClick();
     void mnAbotZoviduClick();
     void mnHelptextsClick();
     void mnManualClick();

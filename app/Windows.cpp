@@ -1,1 +1,3 @@
 #include "app/Windows.h"
+
+TfmDocumentdata* fmDocumentdata = nullptr;

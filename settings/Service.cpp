@@ -1,5 +1,7 @@
 #include "settings/Service.h"
 
+#include <QStringList>
+
 namespace {
 
 bool isOctal(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('7'); }
@@ -105,3 +107,29 @@ QString TdmService::DecodeSettingsText(const QString& value)
     }
     return out;
 }
+
+namespace settings {
+
+QString memoLinesText(const QString& plainText)
+{
+    if (plainText.isEmpty())
+        return QString();
+    QString text = plainText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();  // a final line break ends the last line, it starts no new one
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QString memoPlainText(const QString& linesText)
+{
+    QString text = linesText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace settings

@@ -14,3 +14,13 @@ public:
     // escape keeps its backslash, and a trailing backslash stays.
     static QString DecodeSettingsText(const QString& value);
 };
+
+namespace settings {
+
+// A multi-line edit box gives its text with every line, the last one included, ending in
+// carriage return and line feed; that is what the escaped settings store.
+QString memoLinesText(const QString& plainText);
+// The other way: the lines of a stored text, for a multi-line box ("\n" between lines).
+QString memoPlainText(const QString& linesText);
+
+} // namespace settings

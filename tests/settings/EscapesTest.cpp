@@ -50,3 +50,13 @@ TEST(SettingsEscapes, DecodingAnEncodedTextGivesItBack)
         all += QChar(c);
     EXPECT_EQ(TdmService::DecodeSettingsText(TdmService::EncodeSettingsText(all)), all);
 }
+
+TEST(MemoText, LinesEndInCarriageReturnLineFeed)
+{
+    EXPECT_EQ(settings::memoLinesText(s("A\nB")), s("A\r\nB\r\n"));
+    EXPECT_EQ(settings::memoLinesText(s("A\nB\n")), s("A\r\nB\r\n"));
+    EXPECT_EQ(settings::memoLinesText(s("")), s(""));
+    EXPECT_EQ(TdmService::EncodeSettingsText(settings::memoLinesText(s("A\nB"))), s("A\\r\\nB\\r\\n"));
+    EXPECT_EQ(settings::memoPlainText(s("A\r\nB\r\n")), s("A\nB"));
+    EXPECT_EQ(settings::memoPlainText(s("one line")), s("one line"));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "settings/IniFile.h"
+#include "widgets/Form.h"
+
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+// "Program setup": invoicing options, customer numbers, finance-charge figures, reminder
+// days and texts, and page margins. Everything is written back when the window closes;
+// the envelope side and the margins also take effect in memory at once.
+class TfmDocumentdata : public widgets::Form {
+    Q_OBJECT
+public:
+    explicit TfmDocumentdata(QWidget* parent = nullptr);
+    ~TfmDocumentdata() override;
+
+    // The texts program setup proposes for reminders that were never saved.
+    static const QString DefaultReminder1Text;
+    static const QString DefaultReminder2Text;
+    static const QString DefaultReminder3Text;
+
+    QGroupBox* rgEnvelope;
+    QRadioButton* rbLeftSide;
+    QRadioButton* rbRightSide;
+    QCheckBox* cbAuto;
+    QCheckBox* cbRound;
+    QLineEdit* edTerms;
+    QPlainTextEdit* mFreeText;
+    QCheckBox* cbAutoCustNo;
+    QLabel* lbNextCustNo;
+    QLineEdit* edNextCustNo;
+    QLineEdit* edInterestrate;
+    QLineEdit* edInvCharge;
+    QLineEdit* edThreshold;
+    QLineEdit* edRemind1Days;
+    QLineEdit* edRemind2Days;
+    QLineEdit* edRemind3Days;
+    QPlainTextEdit* mRemind1Text;
+    QPlainTextEdit* mRemind2Text;
+    QPlainTextEdit* mRemind3Text;
+    QLineEdit* edTopMargin;
+    QLineEdit* edBottomMargin;
+    QPushButton* btnTestPrint;
+
+    void rgEnvelopeClick();
+    void cbAutoCustNoClick();
+    void edTopMarginExit();
+    void edBottomMarginExit();
+    void btnTestPrintClick();
+    void mnBackClick() { close(); }
+    void mnHelpClick() { showHelp(); }
+
+    // The free text as the memo holds it, each line ending in CR LF.
+    QString freeTextLines() const;
+    // Terms as read when the window opened (the test page uses that value).
+    int termsAtOpening() const { return m_termsAtOpening; }
+
+protected:
+    void FormClose() override;
+
+private:
+    void buildPanels();
+    void FormCreate();
+
+    std::unique_ptr<settings::IniFile> m_file;
+    int m_termsAtOpening = 0;
+};
