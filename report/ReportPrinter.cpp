@@ -1,0 +1,190 @@
+#include "report/ReportPrinter.h"
+
+#include "report/PageFile.h"
+#include "report/PageOutput.h"
+#include "report/Report.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace report {
+
+ReportPrinter::ReportPrinter(QObject* parent) : QObject(parent) {}
+
+ReportPrinter::~ReportPrinter() = default;
+
+const QPicture& ReportPrinter::page(int pageNumber) const
+{
+    Q_ASSERT(pageNumber >= 1 && pageNumber <= pageCount());
+    return m_pages[std::size_t(pageNumber - 1)].picture;
+}
+
+QSizeF ReportPrinter::pageSizeMm(int pageNumber) const
+{
+    if (pageNumber < 1 || pageNumber > pageCount())
+        return {};
+    return m_pages[std::size_t(pageNumber - 1)].sizeMm;
+}
+
+QList<Placement> ReportPrinter::placementsOnPage(int pageNumber) const
+{
+    QList<Placement> found;
+    for (const Placement& p : m_placements)
+        if (p.page == pageNumber)
+            found.append(p);
+    return found;
+}
+
+QList<Placement> ReportPrinter::placementsNamed(const QString& elementName) const
+{
+    QList<Placement> found;
+    for (const Placement& p : m_placements)
+        if (!p.isBand && p.name == elementName)
+            found.append(p);
+    return found;
+}
+
+std::optional<Placement> ReportPrinter::placement(int pageNumber, const QString& elementName) const
+{
+    for (const Placement& p : m_placements)
+        if (p.page == pageNumber && !p.isBand && p.name == elementName)
+            return p;
+    return std::nullopt;
+}
+
+void ReportPrinter::renderPage(QPainter& painter, int pageNumber) const
+{
+    if (pageNumber >= 1 && pageNumber <= pageCount())
+        painter.drawPicture(0, 0, page(pageNumber));
+}
+
+bool ReportPrinter::printPages(QPrinter& printer, int from, int to) const
+{
+    if (to < 0 || to > pageCount())
+        to = pageCount();
+    from = std::max(from, 1);
+    if (from > to)
+        return false;
+    PageOutput output(printer);
+    for (int n = from; n <= to; ++n)
+        if (!output.add(page(n), pageSizeMm(n)))
+            break;
+    return output.finish();
+}
+
+bool ReportPrinter::printReport(QPrinter& printer)
+{
+    return m_report ? m_report->print(printer) : printPages(printer);
+}
+
+bool ReportPrinter::exportPdf(const QString& path) const
+{
+    if (pageCount() == 0)
+        return false;
+    QPdfWriter writer(path);
+    writer.setTitle(m_title);
+    writer.setCreator(QCoreApplication::applicationName());
+    writer.setResolution(1200);
+    PageOutput output(writer);
+    for (int n = 1; n <= pageCount(); ++n)
+        if (!output.add(page(n), pageSizeMm(n)))
+            break;
+    return output.finish();
+}
+
+bool ReportPrinter::savePages(const QString& path, int from, int to) const
+{
+    if (to < 0 || to > pageCount())
+        to = pageCount();
+    from = std::max(from, 1);
+    PageFileWriter writer;
+    if (!writer.open(path, std::max(0, to - from + 1)))
+        return false;
+    for (int n = from; n <= to; ++n) {
+        const QPicture& picture = page(n);
+        writer.writePage(pageSizeMm(n), QByteArray(picture.data(), picture.size()));
+    }
+    return writer.commit();
+}
+
+bool ReportPrinter::loadPages(const QString& path)
+{
+    PageFileReader reader;
+    if (!reader.open(path))
+        return false;
+    std::vector<StoredPage> pages;
+    pages.reserve(std::size_t(reader.pageCount()));
+    for (int n = 0; n < reader.pageCount(); ++n) {
+        QSizeF size;
+        QByteArray data;
+        if (!reader.readPage(size, data))
+            return false;
+        if (data.isEmpty())
+            return false;
+        StoredPage stored{QPicture(), size};
+        stored.picture.setData(data.constData(), uint(data.size()));
+        pages.push_back(std::move(stored));
+    }
+    m_pages = std::move(pages);
+    m_placements.clear();
+    m_progress = 0;
+    setStatus(Status::Finished);
+    return true;
+}
+
+void ReportPrinter::previewClosed() { emit closed(); }
+
+void ReportPrinter::beginPreparing(const QString& title)
+{
+    m_pages.clear();
+    m_placements.clear();
+    m_title = title;
+    m_progress = 0;
+    setStatus(Status::Busy);
+}
+
+void ReportPrinter::appendPage(PreparedPage&& page)
+{
+    m_placements.append(page.placements);
+    m_pages.push_back(StoredPage{std::move(page.picture), page.sizeMm});
+    emit pageAvailable(pageCount());
+    // Long preparations let the window system repaint now and then.
+    if (pageCount() % 50 == 0 && QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void ReportPrinter::setProgress(int percent)
+{
+    if (percent == m_progress)
+        return;
+    m_progress = percent;
+    emit progressChanged(percent);
+}
+
+void ReportPrinter::finishPreparing()
+{
+    setProgress(100);
+    setStatus(Status::Finished);
+}
+
+void ReportPrinter::clear()
+{
+    m_pages.clear();
+    m_placements.clear();
+    m_progress = 0;
+    setStatus(Status::Idle);
+}
+
+void ReportPrinter::setStatus(Status status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged(status);
+}
+
+} // namespace report

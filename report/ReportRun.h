@@ -1,0 +1,83 @@
+#pragma once
+
+#include "report/Elements.h"
+#include "report/Placement.h"
+#include "report/TextLayout.h"
+
+#include <QDate>
+#include <QPainter>
+#include <QRectF>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+class Band;
+class DataSource;
+class Element;
+class Report;
+
+// One run of a report: its events, its bands over the rows, page after page. Each
+// finished page goes to the sink: the report printer keeps it, or a printer prints it.
+class ReportRun {
+public:
+    using PageSink = std::function<void(PreparedPage&& page)>;
+    using Progress = std::function<void(int percent)>;
+
+    ReportRun(Report& report, PageSink sink, Progress progress, bool recordPlacements);
+    ~ReportRun();
+    ReportRun(const ReportRun&) = delete;
+    ReportRun& operator=(const ReportRun&) = delete;
+
+    // False when the report's before-print event cancelled it (no page was made).
+    bool run();
+
+private:
+    struct Laid {
+        const Element* element;
+        QRectF box;                 // mm, from the band's corner
+        TextBlock text;             // text elements only
+        const FontCache::Entry* font = nullptr;
+        int visibleLines = 0;
+        double lineHeightMm = 0;
+        QString printedText;
+    };
+
+    void beginPage();
+    void finishPage(bool lastPage);
+    void newPage();
+    bool printBand(Band* band, const DataSource* rows, bool mayBreakPage = true);
+    void printRecord();
+    void printSubDetails();
+    double layBand(const Band& band, const DataSource* rows, std::vector<Laid>& laid);
+    void layText(Laid& item, const Band& band);
+    void drawBand(const Band& band, double topMm, double heightMm, const std::vector<Laid>& laid);
+    void drawElement(const Laid& item, double bandLeftMm, double bandTopMm, const QString& bandName);
+    void drawFrame(const Frame& frame, const QRectF& rectMm);
+    void place(const QString& band, const QString& name, const QString& text, const QRectF& rectMm, bool isBand);
+    void reportProgress();
+
+    Report& m_report;
+    PageSink m_sink;
+    Progress m_progress;
+    bool m_recordPlacements;
+
+    FontCache m_fonts;
+    QSizeF m_pageSize;
+    std::unique_ptr<PreparedPage> m_page;
+    std::unique_ptr<QPainter> m_painter;
+    int m_pageNumber = 0;
+    double m_y = 0;           // mm, where the next band goes
+    double m_bottom = 0;      // mm, where the page footer's room begins
+    bool m_bodyPrinted = false;
+    int m_lastPercent = -1;
+    std::vector<QVariant> m_groupValues;
+    QDate m_date;
+    PrintContext m_context;
+    const FontCache::Entry* m_currentFont = nullptr;
+};
+
+} // namespace report

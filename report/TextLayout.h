@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <deque>
+
+namespace report {
+
+// Fonts as the page pictures use them: sized in picture units (hundredths of a mm), with
+// their metrics. Kept for one run of a report, since events may change fonts at any time.
+class FontCache {
+public:
+    struct Entry {
+        QFont designFont;
+        QFont unitFont;
+        QFontMetricsF metrics;
+    };
+    const Entry& get(const QFont& designFont);
+
+private:
+    std::deque<Entry> m_entries;  // a deque keeps handed-out entries in place
+};
+
+// The given font with its point size expressed as a pixel size in picture units.
+QFont unitFont(const QFont& designFont);
+
+// Text broken into lines, measured in picture units.
+struct TextBlock {
+    QStringList lines;
+    QList<double> widths;
+    double maxWidth = 0;
+};
+
+// Breaks a text at its line breaks and, with a wrap width, at word boundaries (inside a
+// word only when the word alone is too wide).
+TextBlock layoutText(const QString& text, const FontCache::Entry& font, std::optional<double> wrapWidthUnits);
+
+} // namespace report
