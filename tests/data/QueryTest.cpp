@@ -1,0 +1,160 @@
+// SQL with named parameters over the tables of a session.
+
+#include "DataFixture.h"
+
+#include "data/Query.h"
+#include "data/Table.h"
+
+#include <gtest/gtest.h>
+
+using core::Date;
+using core::Money;
+using data::Query;
+using data::Value;
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data::Table heads(*session, "IHead");
+        heads.open();
+        struct Head {
+            const char* number;
+            const char* customer;
+            int dueDay;
+            int total;  // whole units
+            bool paid;
+            bool archived;
+        };
+        const Head rows[] = {
+            {"1001", "Smith & Co", 1, 100, false, false},
+            {"1002", "Standard cash", 2, 50, false, false},
+            {"1003", "O'Brien", 3, 70, true, false},
+            {"1004", "Jones", 4, 30, false, true},
+            {nullptr, "Unprinted Ltd", 5, 10, false, false},
+        };
+        data::Session::Transaction tx(*session);
+        for (const Head& h : rows) {
+            ASSERT_TRUE(heads.append());
+            heads.fieldByName("Document").setString("Invoice");
+            if (h.number)
+                heads.fieldByName("Invoice no").setString(QString::fromLatin1(h.number));
+            heads.fieldByName("Customer").setString(QString::fromLatin1(h.customer));
+            heads.fieldByName("Due").setDate(Date::fromYmd(2004, 1, h.dueDay));
+            heads.fieldByName("Total").setMoney(Money::fromUnits(h.total));
+            heads.fieldByName("Printed").setBool(h.number != nullptr);
+            if (h.paid)
+                heads.fieldByName("Paid").setDate(Date::fromYmd(2004, 2, 1));
+            if (h.archived)
+                heads.fieldByName("Archived").setDate(Date::fromYmd(2004, 2, 1));
+            ASSERT_TRUE(heads.post());
+        }
+        tx.commit();
+    }
+
+    QStringList column(Query& q, const QString& field)
+    {
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.fieldByName(field).asString();
+        return out;
+    }
+
+    datatest::DataFolder folder;
+    std::unique_ptr<data::Session> session = folder.session();
+};
+
+TEST_F(QueryTest, TheOverdueListJoinsEncryptedHeadsWithPlainReminders)
+{
+    Query insert(*session);
+    insert.setSql(QStringList{"INSERT INTO REMINDERS", "(Source, \"Date 1\") VALUES(:Number, :Dat)"});
+    insert.setParam("Number", "1001");
+    insert.setParam("Dat", Date::fromYmd(2004, 3, 1));
+    EXPECT_EQ(insert.execute(), 1);
+
+    Query q(*session);
+    q.setSql(QStringList{
+        "SELECT i.\"Invoice no\", i.\"Invoice date\", i.Customer, i.Total, i.Rest, i.Due, r.\"Date 1\", r.\"Date 2\", "
+        "r.\"Date 3\"",
+        "FROM IHEAD i LEFT OUTER JOIN REMINDERS r ON (i.\"Invoice no\" = r.Source)",
+        "WHERE i.Document = 'Invoice' AND ((i.Paid IS NULL) OR (i.Rest > 0)) AND (i.\"Invoice no\" IS NOT NULL)",
+        "AND (i.Archived IS NULL) AND (i.Due < :LIMIT) AND ((i.Reminder < 4) OR (i.Reminder IS NULL)) AND "
+        "(UPPER(i.Customer) NOT LIKE 'STANDARD%') ORDER BY i.Due"});
+    q.setParam("limit", Date::fromYmd(2004, 1, 5));  // parameter names ignore case
+    q.addCalculatedField("Delayed", data::FieldType::Integer, [](const data::RowView& row) {
+        return Value(row.fieldByName("Due").asDate().daysTo(Date::fromYmd(2004, 1, 31)));
+    });
+    q.open();
+    EXPECT_EQ(column(q, "Invoice no"), QStringList({"1001"}));
+    q.first();
+    EXPECT_EQ(q.fieldByName("Date 1").asDate(), Date::fromYmd(2004, 3, 1));
+    EXPECT_TRUE(q.fieldByName("Date 2").isNull());
+    EXPECT_EQ(q.fieldByName("Total").asMoney(), Money::fromUnits(100));
+    EXPECT_EQ(q.fieldByName("Delayed").asInt(), 30);
+    EXPECT_EQ(q.fieldByName("Due").def().type, data::FieldType::Date);
+}
+
+TEST_F(QueryTest, SumsAndEmptyTestsReadAsMoney)
+{
+    Query q(*session);
+    q.setSql(QStringList{"Select SUM(Total)AS Summerat FROM IHEAD", " WHERE", " ((Archived = :Nolldatum) OR (Archived IS NULL))",
+                         " AND (Printed = 1)", " And (Rest IS NULL)", " AND (Document = 'Invoice')"});
+    q.setParam("Nolldatum", Date::fromDayNumber(0));
+    q.open();
+    EXPECT_EQ(q.fieldByName("Summerat").asMoney(), Money::fromUnits(220));
+    EXPECT_EQ(q.fieldByName("Summerat").def().type, data::FieldType::Untyped);
+
+    q.setSql("SELECT \"Invoice no\" FROM IHead WHERE Paid IS NULL ORDER BY \"Invoice no\"");
+    q.open();
+    EXPECT_EQ(column(q, "Invoice no"), QStringList({"", "1001", "1002", "1004"}));
+
+    q.setSql("SELECT SUM(Total) AS S FROM IHead WHERE Customer = 'nobody'");
+    q.open();
+    EXPECT_TRUE(q.fieldByName("S").isNull());
+    EXPECT_EQ(q.fieldByName("S").asMoney(), Money());
+}
+
+TEST_F(QueryTest, ParametersAreAlwaysData)
+{
+    Query update(*session);
+    update.setSql(QStringList{"UPDATE IHEAD", "SET Reminder = 4", "WHERE \"Invoice no\" = :Number"});
+    for (const char* hostile : {"1001' OR '1'='1", "1001; DROP TABLE IHead; --", "%", "*", "1001--"}) {
+        update.setParam("Number", QString::fromLatin1(hostile));
+        EXPECT_EQ(update.execute(), 0) << hostile;
+    }
+    update.setParam("Number", "1001");
+    EXPECT_EQ(update.execute(), 1);
+
+    Query q(*session);
+    q.setSql("SELECT Customer FROM IHead WHERE Customer LIKE :Pattern");
+    q.setParam("Pattern", "O'B%");
+    q.open();
+    EXPECT_EQ(column(q, "Customer"), QStringList({"O'Brien"}));
+    q.setSql("SELECT COUNT(*) AS N FROM IHead WHERE Reminder = 4");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInt(), 1);
+
+    q.setSql("SELECT * FROM IHead WHERE \"Invoice no\" = :Missing");
+    EXPECT_THROW(q.open(), data::EngineError);
+    q.setSql("SELECT * FROM NoSuchTable");
+    EXPECT_THROW(q.open(), data::EngineError);
+    q.setSql("SELEC nonsense");
+    EXPECT_THROW(q.open(), data::EngineError);
+}
+
+TEST_F(QueryTest, AQueryNeedsTheSessionsPasswordForEncryptedTables)
+{
+    data::Session bare("sBare", folder.path());
+    Query q(bare);
+    q.setSql("SELECT COUNT(*) FROM IHead");
+    try {
+        q.open();
+        FAIL() << "opened an encrypted table without its password";
+    } catch (const data::EngineError& e) {
+        EXPECT_EQ(e.code(), data::PasswordRequired);
+        EXPECT_TRUE(e.message().contains("IHead"));
+    }
+    q.setSql("SELECT COUNT(*) AS N FROM Taxes");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInt(), 0);
+}
