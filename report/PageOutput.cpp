@@ -1,5 +1,7 @@
 #include "report/PageOutput.h"
 
+#include "report/ReportPrinter.h"
+
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPicture>
@@ -45,7 +47,7 @@ bool PageOutput::add(const QPicture& page, const QSizeF& sizeMm)
         m_failed = true;
         return false;
     }
-    m_painter.drawPicture(0, 0, page);
+    playPage(m_painter, page);
     ++m_pages;
     return true;
 }

@@ -13,6 +13,17 @@
 
 namespace report {
 
+void playPage(QPainter& painter, const QPicture& page)
+{
+    painter.save();
+    painter.setPen(QPen(Qt::black));
+    painter.setBrush(Qt::NoBrush);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setFont(QFont());
+    painter.drawPicture(0, 0, page);
+    painter.restore();
+}
+
 ReportPrinter::ReportPrinter(QObject* parent) : QObject(parent) {}
 
 ReportPrinter::~ReportPrinter() = default;
@@ -59,7 +70,7 @@ std::optional<Placement> ReportPrinter::placement(int pageNumber, const QString&
 void ReportPrinter::renderPage(QPainter& painter, int pageNumber) const
 {
     if (pageNumber >= 1 && pageNumber <= pageCount())
-        painter.drawPicture(0, 0, page(pageNumber));
+        playPage(painter, page(pageNumber));
 }
 
 bool ReportPrinter::printPages(QPrinter& printer, int from, int to) const

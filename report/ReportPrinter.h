@@ -18,6 +18,11 @@ namespace report {
 
 class Report;
 
+// Plays a page picture from the painter's origin at its size on paper. The painter's pen,
+// brush and font are reset first: a page records only the changes from a fresh painter's
+// state, and a widget's painter may start with its palette's colours.
+void playPage(QPainter& painter, const QPicture& page);
+
 // The prepared pages of a report (one picture per page) with their count, the progress
 // and status of the preparation, and the printer the user chose for them. The preview
 // shows these pages; printing sends them, or runs their report again.

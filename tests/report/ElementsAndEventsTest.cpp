@@ -101,12 +101,15 @@ TEST(ReportElements, TextAlignsInItsBoxOrAgainstTheBand)
         SCOPED_TRACE(i);
         const QRectF rect = r.printer().placement(1, QStringLiteral("t%1").arg(i++))->rectMm;
         EXPECT_GT(rect.width(), 5.0);
-        if (c.expectedLeft >= 0)
+        if (c.expectedLeft >= 0) {
             EXPECT_NEAR(rect.left(), c.expectedLeft, 1e-6);
-        if (c.expectedRight >= 0)
+        }
+        if (c.expectedRight >= 0) {
             EXPECT_NEAR(rect.right(), c.expectedRight, 1e-6);
-        if (c.alignment == Align::Center && !c.alignToBand)
+        }
+        if (c.alignment == Align::Center && !c.alignToBand) {
             EXPECT_NEAR(rect.center().x(), 55.0, 1e-6);
+        }
     }
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "report/PreviewInterface.h"
+
+// The program's own preview for the report engine: every report shown goes to a
+// TfrmNetScapePreview owned by the application.
+class TQRMDIPreviewInterface : public report::PreviewInterface {
+public:
+    // The window deletes itself when it closes.
+    void Show(std::shared_ptr<report::ReportPrinter> printer) override;
+    // Returns when the window has closed; the window is gone by then.
+    void ShowModal(std::shared_ptr<report::ReportPrinter> printer) override;
+};
+
+namespace printing {
+// Registers TQRMDIPreviewInterface with the report engine; a step of the program's start.
+void installPreviewInterface();
+} // namespace printing
