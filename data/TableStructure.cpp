@@ -334,6 +334,13 @@ void rebuild(sqlite3* db, const QString& schema, const QString& tableName, const
         into << quote(def.fields[i].name);
         from << converted(old.fields[i].name, old.fields[i], def.fields[i]);
     }
+    // Added fields are empty in the existing rows; a default is for rows added later.
+    for (int i = kept; i < def.fields.size(); ++i) {
+        if (def.fields[i].calculated || def.fields[i].type == FieldType::AutoInc)
+            continue;
+        into << quote(def.fields[i].name);
+        from << QStringLiteral("NULL");
+    }
     sqlite::exec(db,
                  QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                      .arg(qualified(schema, temporary), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")),

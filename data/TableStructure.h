@@ -32,7 +32,8 @@ int readVersion(sqlite3* db, const QString& schema);
 
 // Rebuilds the table in place from a changed structure, inside the caller's transaction:
 // a field keeps its values while its position stays (converted to the new type and cut to
-// the new size), fields past the old ones start empty, row ids and the auto-increment
+// the new size), fields past the old ones start empty (their default is for rows added
+// later), row ids and the auto-increment
 // counter stay, and the file's version number becomes def.version.
 void rebuild(sqlite3* db, const QString& schema, const QString& tableName, const TableDef& def);
 

@@ -1,0 +1,182 @@
+#include "data/UpdateModule.h"
+
+#include "data/EngineError.h"
+#include "data/KeyFile.h"
+#include "data/Schema.h"
+#include "data/TableStructure.h"
+
+#include "platform/Messages.h"
+
+#include <QSet>
+
+namespace data {
+
+namespace {
+
+// Positions count from 1, as the steps name them.
+void replaceField(TableDef& def, int position, const FieldDef& field, const QString& table)
+{
+    if (position < 1 || position > def.fields.size())
+        throw EngineError(NotATable, QStringLiteral("Table \"%1\" has no field at position %2").arg(table).arg(position));
+    def.fields[position - 1] = field;
+}
+
+void addField(TableDef& def, int position, const FieldDef& field)
+{
+    def.fields.insert(std::clamp(position - 1, 0, int(def.fields.size())), field);
+}
+
+void refuseDuplicateNames(const TableDef& def)
+{
+    QSet<QString> seen;
+    for (const FieldDef& f : def.fields) {
+        const QString key = f.name.toLower();
+        if (seen.contains(key))
+            throw EngineError(SqlError, QStringLiteral("Table \"%1\" already has a field \"%2\"").arg(def.name, f.name));
+        seen.insert(key);
+    }
+}
+
+FieldDef code20(bool required = false)
+{
+    return FieldDef::text(QStringLiteral("Code"), 20, required);
+}
+
+} // namespace
+
+TdmUpdateVersions::TdmUpdateVersions(const QString& dataFolder)
+    : m_dataFolder(dataFolder), dbsCustomers(QStringLiteral("dbsCustomers"), dataFolder)
+{
+}
+
+void TdmUpdateVersions::upgrade(const QString& table, const QString& message, int newVersion,
+                                const std::function<void(TableDef&)>& change)
+{
+    platform::messages().beep();
+    platform::messages().plain(message);
+    const bool encrypted = Schema::isEncrypted(table);
+    const QString password = encrypted ? tablePassword(m_dataFolder, table) : QString();
+    if (encrypted)
+        dbsCustomers.addPassword(password);
+    try {
+        Session::Attachment dbCustomers = dbsCustomers.attach(table);
+        TableDef def = structure::read(dbsCustomers.db(), dbCustomers.schema(), dbCustomers.table());
+        change(def);
+        def.version = newVersion;
+        refuseDuplicateNames(def);
+        Session::Transaction rebuild(dbsCustomers);
+        structure::rebuild(dbsCustomers.db(), dbCustomers.schema(), dbCustomers.table(), def);
+        rebuild.commit();
+    } catch (...) {
+        dbsCustomers.removePassword(password);
+        throw;
+    }
+    dbsCustomers.removePassword(password);
+}
+
+void TdmUpdateVersions::UpgradeCustomers1()
+{
+    upgrade(QStringLiteral("Customers"), QStringLiteral("Customers database is upgraded from version 1 to 2"), 2,
+            [](TableDef& def) {
+                replaceField(def, 8, FieldDef::text(QStringLiteral("Zip"), 15), def.name);
+                addField(def, 20, FieldDef::text(QStringLiteral("Note"), 10));
+            });
+}
+
+void TdmUpdateVersions::UpgradeCustomers2()
+{
+    upgrade(QStringLiteral("Customers"), QStringLiteral("Customers database is upgraded from version 2 to 3"), 3,
+            [](TableDef& def) {
+                FieldDef eInvoice = FieldDef::of(QStringLiteral("E-invoice"), FieldType::Boolean);
+                eInvoice.defaultValue = Value(false);  // for rows added later; existing rows stay empty
+                addField(def, 21, eInvoice);
+            });
+}
+
+void TdmUpdateVersions::UpgradeCustomers3()
+{
+    upgrade(QStringLiteral("Customers"), QStringLiteral("Customers database is upgraded from version 3 to 4"), 4,
+            [](TableDef& def) {
+                // The list starts with the primary index at position 0.
+                if (def.indexes.size() > 1)
+                    def.indexes.removeAt(1);
+                def.indexes.append(IndexDef::secondary(QStringLiteral("Cust. no"), {QStringLiteral("Cust. no")}));
+            });
+}
+
+void TdmUpdateVersions::UpgradeProducts1()
+{
+    upgrade(QStringLiteral("Products"), QStringLiteral("Products database is upgraded from version 1 to 2"), 2,
+            [](TableDef& def) { replaceField(def, 1, code20(true), def.name); });
+}
+
+void TdmUpdateVersions::UpgradeInvoiceHeads1()
+{
+    upgrade(QStringLiteral("IHead"), QStringLiteral("Invoice database is upgraded from version 1 to 2"), 2, [](TableDef& def) {
+        addField(def, 19, FieldDef::of(QStringLiteral("Interest charged"), FieldType::Currency));
+        addField(def, 20, FieldDef::of(QStringLiteral("Rest"), FieldType::Currency));
+        addField(def, 21, FieldDef::of(QStringLiteral("Discarded"), FieldType::Boolean));
+        addField(def, 22, FieldDef::of(QStringLiteral("Delay"), FieldType::Integer));
+    });
+}
+
+void TdmUpdateVersions::UpgradeEditRows1()
+{
+    upgrade(QStringLiteral("TRow"), QStringLiteral("Temp. file for invoicing is upgraded from version 1 to version 2"), 2,
+            [](TableDef& def) { replaceField(def, 3, code20(), def.name); });
+}
+
+void TdmUpdateVersions::UpgradeInvoiceRows1()
+{
+    upgrade(QStringLiteral("IRow"), QStringLiteral("Database for invoice rows is upgraded from version 1 to version 2"), 2,
+            [](TableDef& def) { replaceField(def, 3, code20(), def.name); });
+}
+
+void TdmUpdateVersions::UpgradePrintRows1()
+{
+    upgrade(QStringLiteral("Printrow"),
+            QStringLiteral("Database for printig invoice rows is upgraded from version 1 to version 2"), 2,
+            [](TableDef& def) { replaceField(def, 3, code20(), def.name); });
+}
+
+void upgradeTableVersions(const QString& dataFolder)
+{
+    struct Test {
+        const char* table;
+        int version;
+        void (TdmUpdateVersions::*step)();
+    };
+    static const Test tests[] = {
+        {"Customers", 1, &TdmUpdateVersions::UpgradeCustomers1}, {"Customers", 2, &TdmUpdateVersions::UpgradeCustomers2},
+        {"Customers", 3, &TdmUpdateVersions::UpgradeCustomers3}, {"Products", 1, &TdmUpdateVersions::UpgradeProducts1},
+        {"IHead", 1, &TdmUpdateVersions::UpgradeInvoiceHeads1},  {"TRow", 1, &TdmUpdateVersions::UpgradeEditRows1},
+        {"IRow", 1, &TdmUpdateVersions::UpgradeInvoiceRows1},    {"Printrow", 1, &TdmUpdateVersions::UpgradePrintRows1},
+    };
+
+    Session dbsVersions(QStringLiteral("dbsVersions"), dataFolder);
+    for (const char* t : {"Customers", "Products", "IHead", "IRow"})
+        dbsVersions.addPassword(tablePassword(dataFolder, QString::fromLatin1(t)));
+    QSet<QString> unreadable;
+    for (const Test& test : tests) {
+        const QString table = QString::fromLatin1(test.table);
+        if (unreadable.contains(table))
+            continue;
+        try {
+            if (dbsVersions.tableVersion(table) != test.version)
+                continue;
+        } catch (const EngineError& e) {
+            unreadable.insert(table);
+            platform::messages().error(e.message());
+            continue;
+        }
+        try {
+            TdmUpdateVersions module(dataFolder);
+            (module.*test.step)();
+        } catch (const EngineError& e) {
+            platform::messages().error(e.message());
+        }
+    }
+    dbsVersions.removeAllPasswords();
+}
+
+} // namespace data

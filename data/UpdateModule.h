@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/Definitions.h"
+#include "data/Session.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace data {
+
+// The upgrades of tables made by earlier versions of the program. Each step sounds the
+// beep, shows its message in a plain message box (platform::messages()), and rebuilds its
+// table in place from the structure the file reports with the step's change: every row
+// and value stays (a field keeps its values while its position stays, converted to a new
+// type and cut to a new size; added fields start empty), encryption and password stay,
+// and the file gets the new version number. A failing step throws EngineError and leaves
+// the table as it was (one transaction), so it runs again at the next start.
+//
+// The steps are public for the start-up sequence; run each in a module of its own.
+class TdmUpdateVersions {
+public:
+    explicit TdmUpdateVersions(const QString& dataFolder);
+
+    void UpgradeCustomers1();
+    void UpgradeCustomers2();
+    void UpgradeCustomers3();
+    void UpgradeProducts1();
+    void UpgradeInvoiceHeads1();
+    void UpgradeEditRows1();
+    void UpgradeInvoiceRows1();
+    void UpgradePrintRows1();
+
+private:
+    void upgrade(const QString& table, const QString& message, int newVersion,
+                 const std::function<void(TableDef&)>& change);
+
+    QString m_dataFolder;
+    Session dbsCustomers;
+};
+
+// The version tests of the start-up sequence: in this order, each on the version the table
+// holds at that moment, "Customers" 1, 2, 3, "Products" 1, "IHead" 1, "TRow" 1, "IRow" 1,
+// "Printrow" 1, each running its step in a fresh module. Engine errors are shown with
+// platform::messages().error() and the start goes on (a table whose version cannot be read
+// is reported once and not tested again).
+void upgradeTableVersions(const QString& dataFolder);
+
+} // namespace data
