@@ -1,0 +1,152 @@
+#include "invoicing/InvoiceLayout.h"
+
+#include "core/StartupValues.h"
+#include "invoicing/InvoiceRules.h"
+#include "platform/SystemFormats.h"
+#include "report/Band.h"
+#include "report/DataSource.h"
+
+namespace invoicing {
+
+InvoiceLayout::InvoiceLayout(const InvoiceLayoutDesign& design) : m_design(design)
+{
+    layout::setUpPage(m_report, design.paper, design.bandWidth);
+    m_report.firstPageHeader = false;
+    m_report.lastPageFooter = true;
+    m_report.printIfEmpty = true;
+
+    report::Band* titleBand = m_report.addBand(report::BandKind::Title, design.titleHeight, QStringLiteral("TitleBand1"));
+    m_title = layout::addTitleElements(*titleBand, design.title);
+    addPageHeader();
+    addColumnHeader();
+    addDetail(design.codeWidth);
+    m_summary = layout::addSummary(m_report, design.summary);
+    m_footer = layout::addPageFooter(m_report, design.footer);
+
+    // The settings as they stand now: program setup may have changed them a moment ago.
+    layout::placeForEnvelope(m_title, design.envelope, core::startupValues().envelope);
+
+    m_report.beforePrint = [this](report::Report&, bool&) { QuickRepBeforePrint(); };
+    m_report.afterPrint = [this](report::Report&) {
+        if (afterPrint)
+            afterPrint();
+    };
+}
+
+InvoiceLayout::~InvoiceLayout() = default;
+
+void InvoiceLayout::addPageHeader()
+{
+    report::Band* band = m_report.addBand(report::BandKind::PageHeader, 10.6, QStringLiteral("PageHeaderBand1"));
+    band->frame.bottom = true;
+    m_pageHeaderKind = band->addLabel(QStringLiteral("qrlbInvoiceP1"), QString(), 2.0, 2.2);
+    m_pageHeaderNumber = band->addLabel(QStringLiteral("qrlbInvoiceP2"), QString(), 26.2, 2.2);
+    band->addLabel(QStringLiteral("qrlbPage"), QStringLiteral("Page:"), 57.1, 2.2);
+    band->addSystemData(QStringLiteral("qrsdPageNumber"), report::SystemDataKind::PageNumber, 67.0, 2.2);
+}
+
+void InvoiceLayout::addColumnHeader()
+{
+    report::Band* band = m_report.addBand(report::BandKind::ColumnHeader, 7.1, QStringLiteral("ColumnHeaderBand1"));
+    band->color = QColor(0xc0, 0xc0, 0xc0);  // silver
+    band->frame.top = band->frame.left = band->frame.right = true;
+    layout::addColumnCaptions(*band, 2.2);
+}
+
+void InvoiceLayout::addDetail(double codeWidth)
+{
+    namespace columns = layout::columns;
+    report::Band* band = m_report.addBand(report::BandKind::Detail, 6.4, QStringLiteral("DetailBand1"));
+    band->frame.left = band->frame.right = true;
+    band->addDataText(QStringLiteral("qrdbItem"), QStringLiteral("Item"), columns::Item, 0);
+
+    report::DataText* code = band->addDataText(QStringLiteral("qrdbCode"), QStringLiteral("Code"), columns::Code, 0);
+    code->format = [](const QVariant& value) { return printedProductCode(value.toString()); };
+    report::DataText* description =
+        band->addDataText(QStringLiteral("qrdbDescription"), QStringLiteral("Description"), columns::Description, 0);
+    for (auto [text, width] : {std::pair{code, codeWidth}, std::pair{description, 58.4}}) {
+        text->width = width;
+        text->wordWrap = true;
+        text->autoStretch = true;
+    }
+
+    band->addDataText(QStringLiteral("qrdbQty"), QStringLiteral("Qty"), columns::Qty, 0);
+    band->addDataText(QStringLiteral("qrdbUnit"), QStringLiteral("Unit"), columns::Unit, 0);
+    band->addDataText(QStringLiteral("qrdbPrice"), QStringLiteral("Price"), columns::Price, 0);
+    band->addDataText(QStringLiteral("qrdbDiscount"), QStringLiteral("Discount"), columns::Discount, 0)->enabled = false;
+    // Right-aligned at the band's right edge, kept clear of the band's side line.
+    constexpr double kSumWidth = 40;
+    constexpr double kSumClearance = 1.0;
+    report::DataText* sum = band->addDataText(QStringLiteral("qrdbSum"), QStringLiteral("Sum"),
+                                              m_report.bandWidth() - kSumClearance - kSumWidth, 0);
+    sum->width = kSumWidth;
+    sum->alignment = report::Align::Right;
+
+    band->beforePrint = [this](report::Band& b, bool&) { DetailBand1BeforePrint(b); };
+}
+
+void InvoiceLayout::fill(const InvoicePrintValues& values, report::DataSource& rows)
+{
+    m_values = values;
+    m_report.source = &rows;
+    m_report.title = values.documentKind + QLatin1Char(' ') + values.invoiceNo;
+
+    m_title.invoice->caption = values.documentKind;
+    m_title.invoiceNo->caption = values.invoiceNo;
+    m_title.dateValue->caption = platform::formatDate(values.invoiceDate);
+    m_title.dueValue->caption = platform::formatDate(values.dueDate);
+    m_title.customer->caption = values.customerName;
+    const QString address[] = {values.addressLine1, values.addressLine2, values.addressLine3};
+    for (std::size_t i = 0; i < m_title.addressLines.size() && i < std::size(address); ++i)
+        m_title.addressLines[i]->caption = address[i];
+    m_pageHeaderKind->caption = values.documentKind;
+    m_pageHeaderNumber->caption = values.invoiceNo;
+
+    m_summary.total->caption = values.totalText;
+    m_summary.terms->caption = QString::number(values.terms);
+    layout::setFreeText(m_summary, values.freeText);
+    layout::showTerms(m_summary, values.documentKind != DocReceipt);
+
+    const core::StartupValues& startup = core::startupValues();
+    layout::showLogoOrShortName(m_title, startup.dataFolder, startup.company.shortname);
+    layout::fillFooter(m_footer, startup.company, m_design.cityLine);
+}
+
+void InvoiceLayout::QuickRepBeforePrint()
+{
+    // Captions print only beside a value.
+    const std::pair<report::Label*, report::Label*> captioned[] = {
+        {m_title.yourRefCaption, m_title.yourRefValue},
+        {m_title.ourRefCaption, m_title.ourRefValue},
+        {m_title.custNoCaption, m_title.custNoValue}};
+    const QString values[] = {m_values.yourReference, m_values.ourReference, m_values.customerNo};
+    for (std::size_t i = 0; i < std::size(captioned); ++i) {
+        captioned[i].second->caption = values[i];
+        captioned[i].first->enabled = captioned[i].second->enabled = !values[i].isEmpty();
+    }
+
+    const bool receipt = m_title.invoice->caption == DocReceipt;
+    m_title.dateCaption->caption = receipt ? QStringLiteral("Date:") : QStringLiteral("Invoice date:");
+    m_title.dueCaption->enabled = m_title.dueValue->enabled = !receipt;
+    layout::showTerms(m_summary, !receipt);
+
+    // The last row gets its line under it: count the rows when the source does not know.
+    m_rowCount = 0;
+    if (report::DataSource* rows = m_report.source) {
+        m_rowCount = rows->recordCount();
+        if (m_rowCount < 0)
+            for (m_rowCount = 0, rows->first(); !rows->eof(); rows->next())
+                ++m_rowCount;
+    }
+}
+
+void InvoiceLayout::DetailBand1BeforePrint(report::Band& band)
+{
+    // Pages break by row count, whatever the page length: 20 rows on the first page, 21 on
+    // every later one, each block closed by a line, as is the last row.
+    const int n = m_report.recordNumber();
+    band.forceNewPage = n % RowsOnLaterPages == 0;
+    band.frame.bottom = n == m_rowCount || (n + 1) % RowsOnLaterPages == 0;
+}
+
+} // namespace invoicing
