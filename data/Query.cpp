@@ -10,6 +10,7 @@ namespace data {
 namespace {
 
 const QString NoSuchTable = QStringLiteral("no such table: ");
+const QString UnknownDatabase = QStringLiteral("unknown database ");
 
 } // namespace
 
@@ -81,12 +82,22 @@ std::unique_ptr<sqlite::Statement> Query::prepare()
             }
             return statement;
         } catch (const EngineError& e) {
-            const qsizetype at = e.message().indexOf(NoSuchTable);
-            if (e.code() != SqlError || at < 0 || attempt > 10)
+            // "no such table: X" or "unknown database X" (a table's own name used as a schema,
+            // as in PRAGMA "IHead".integrity_check).
+            const qsizetype missingTable = e.message().indexOf(NoSuchTable);
+            const qsizetype missingSchema = e.message().indexOf(UnknownDatabase);
+            if (e.code() != SqlError || (missingTable < 0 && missingSchema < 0) || attempt > 10)
                 throw;
-            QString table = e.message().mid(at + NoSuchTable.size()).trimmed();
-            if (const qsizetype dot = table.lastIndexOf(QLatin1Char('.')); dot >= 0 && !table.endsWith(QLatin1Char('.')))
-                table = table.mid(dot + 1);
+            QString table;
+            if (missingTable >= 0) {
+                table = e.message().mid(missingTable + NoSuchTable.size()).trimmed();
+                if (const qsizetype dot = table.lastIndexOf(QLatin1Char('.')); dot >= 0 && !table.endsWith(QLatin1Char('.')))
+                    table = table.mid(dot + 1);
+            } else {
+                table = e.message().mid(missingSchema + UnknownDatabase.size()).trimmed();
+                if (table.size() >= 2 && table.startsWith(QLatin1Char('"')) && table.endsWith(QLatin1Char('"')))
+                    table = table.mid(1, table.size() - 2);
+            }
             if (!m_session.attachForQuery(table, m_attachments))
                 throw;
         }
