@@ -8,8 +8,11 @@ void ListDataSource::setFields(const QStringList& fields)
 {
     m_fields = fields;
     m_columns.clear();
-    for (int i = 0; i < fields.size(); ++i)
+    m_exact.clear();
+    for (int i = 0; i < fields.size(); ++i) {
         m_columns.insert(fields[i].toLower(), i);
+        m_exact.insert(fields[i], i);
+    }
 }
 
 void ListDataSource::addRow(const QVariantList& values) { m_rows.append(values); }
@@ -28,6 +31,8 @@ void ListDataSource::next()
 
 int ListDataSource::column(const QString& field) const
 {
+    if (const auto exact = m_exact.constFind(field); exact != m_exact.constEnd())
+        return exact.value();
     const auto found = m_columns.constFind(field.toLower());
     return found == m_columns.constEnd() ? -1 : found.value();
 }

@@ -63,6 +63,7 @@ private:
 
     QStringList m_fields;
     QHash<QString, int> m_columns;  // lower-case name -> column
+    QHash<QString, int> m_exact;    // name as given -> column: the common case, without case folding
     QList<QVariantList> m_rows;
     qsizetype m_row = 0;
     TextFormatter m_formatter;

@@ -29,11 +29,13 @@ PageOutput::PageOutput(QPagedPaintDevice& device) : m_device(device), m_printer(
 
 PageOutput::~PageOutput()
 {
+    if (m_scratchPainter.isActive())
+        m_scratchPainter.end();
     if (m_painter.isActive())
         m_painter.end();
 }
 
-bool PageOutput::add(const QPicture& page, const QSizeF& sizeMm)
+bool PageOutput::startPage(const QSizeF& sizeMm)
 {
     if (m_failed)
         return false;
@@ -47,9 +49,36 @@ bool PageOutput::add(const QPicture& page, const QSizeF& sizeMm)
         m_failed = true;
         return false;
     }
-    playPage(m_painter, page);
     ++m_pages;
     return true;
+}
+
+bool PageOutput::add(const QPicture& page, const QSizeF& sizeMm)
+{
+    if (!startPage(sizeMm))
+        return false;
+    playPage(m_painter, page);
+    return true;
+}
+
+QPainter& PageOutput::beginPage(const QSizeF& sizeMm)
+{
+    QPainter& painter = startPage(sizeMm) ? m_painter : m_scratchPainter;
+    if (&painter == &m_scratchPainter)
+        m_scratchPainter.begin(&m_scratch);
+    painter.save();
+    startPageInUnits(painter);
+    return painter;
+}
+
+void PageOutput::endPage(QList<Placement>&&)
+{
+    if (m_scratchPainter.isActive()) {
+        m_scratchPainter.restore();
+        m_scratchPainter.end();
+    } else if (m_painter.isActive()) {
+        m_painter.restore();
+    }
 }
 
 bool PageOutput::finish()

@@ -1,6 +1,7 @@
 #include "report/Report.h"
 
 #include "report/DataSource.h"
+#include "report/PageCanvas.h"
 #include "report/PageOutput.h"
 #include "report/PreviewInterface.h"
 #include "report/ReportPrinter.h"
@@ -99,9 +100,8 @@ bool Report::prepare()
         ReportPrinter& pages;
         ~Finish() { pages.finishPreparing(); }
     } finish{pages};
-    ReportRun run(
-        *this, [&pages](PreparedPage&& page) { pages.appendPage(std::move(page)); },
-        [&pages](int percent) { pages.setProgress(percent); }, true);
+    PictureCanvas pictures([&pages](PreparedPage&& page) { pages.appendPage(std::move(page)); });
+    ReportRun run(*this, pictures, [&pages](int percent) { pages.setProgress(percent); }, true);
     return run.run();
 }
 
@@ -137,9 +137,9 @@ bool Report::print(QPrinter& printer)
 {
     if (printer.docName().isEmpty())
         printer.setDocName(title);
+    // The report draws straight onto the printer's pages.
     PageOutput output(printer);
-    ReportRun run(
-        *this, [&output](PreparedPage&& page) { output.add(page.picture, page.sizeMm); }, {}, false);
+    ReportRun run(*this, output, {}, false);
     if (!run.run() || !output.finish())
         return false;
     if (afterPrint)

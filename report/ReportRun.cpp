@@ -2,6 +2,7 @@
 
 #include "report/Band.h"
 #include "report/DataSource.h"
+#include "report/PageCanvas.h"
 #include "report/Report.h"
 #include "report/Units.h"
 
@@ -48,8 +49,8 @@ QSizeF naturalSizeMm(const QImage& image)
 
 } // namespace
 
-ReportRun::ReportRun(Report& report, PageSink sink, Progress progress, bool recordPlacements)
-    : m_report(report), m_sink(std::move(sink)), m_progress(std::move(progress)), m_recordPlacements(recordPlacements)
+ReportRun::ReportRun(Report& report, PageCanvas& canvas, Progress progress, bool recordPlacements)
+    : m_report(report), m_canvas(canvas), m_progress(std::move(progress)), m_recordPlacements(recordPlacements)
 {
 }
 
@@ -145,12 +146,8 @@ void ReportRun::beginPage()
     Report& r = m_report;
     ++m_pageNumber;
     r.m_pageNumber = m_pageNumber;
-    m_page = std::make_unique<PreparedPage>();
-    m_page->sizeMm = m_pageSize;
-    m_painter = std::make_unique<QPainter>(&m_page->picture);
-    m_painter->scale(m_page->picture.logicalDpiX() / kMmPerInch / kUnitsPerMm,
-                     m_page->picture.logicalDpiY() / kMmPerInch / kUnitsPerMm);
-    m_painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    m_placements.clear();
+    m_painter = &m_canvas.beginPage(m_pageSize);
     m_currentFont = nullptr;
 
     m_y = r.page.margins.top;
@@ -181,11 +178,9 @@ void ReportRun::finishPage(bool lastPage)
         if (footer->afterPrint)
             footer->afterPrint(*footer, print);
     }
-    m_painter->end();
-    m_painter.reset();
-    PreparedPage page = std::move(*m_page);
-    m_page.reset();
-    m_sink(std::move(page));
+    m_painter = nullptr;
+    m_canvas.endPage(std::move(m_placements));
+    m_placements.clear();
 }
 
 void ReportRun::newPage()
@@ -419,7 +414,7 @@ void ReportRun::drawFrame(const Frame& frame, const QRectF& rectMm)
 void ReportRun::place(const QString& band, const QString& name, const QString& text, const QRectF& rectMm, bool isBand)
 {
     if (m_recordPlacements)
-        m_page->placements.append(Placement{m_pageNumber, band, name, text, rectMm, isBand});
+        m_placements.append(Placement{m_pageNumber, band, name, text, rectMm, isBand});
 }
 
 } // namespace report

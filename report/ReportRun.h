@@ -20,14 +20,15 @@ class DataSource;
 class Element;
 class Report;
 
-// One run of a report: its events, its bands over the rows, page after page. Each
-// finished page goes to the sink: the report printer keeps it, or a printer prints it.
+class PageCanvas;
+
+// One run of a report: its events, its bands over the rows, page after page, drawn on a
+// canvas: pictures that the report printer keeps, or a printer's pages.
 class ReportRun {
 public:
-    using PageSink = std::function<void(PreparedPage&& page)>;
     using Progress = std::function<void(int percent)>;
 
-    ReportRun(Report& report, PageSink sink, Progress progress, bool recordPlacements);
+    ReportRun(Report& report, PageCanvas& canvas, Progress progress, bool recordPlacements);
     ~ReportRun();
     ReportRun(const ReportRun&) = delete;
     ReportRun& operator=(const ReportRun&) = delete;
@@ -61,14 +62,14 @@ private:
     void reportProgress();
 
     Report& m_report;
-    PageSink m_sink;
+    PageCanvas& m_canvas;
     Progress m_progress;
     bool m_recordPlacements;
 
     FontCache m_fonts;
     QSizeF m_pageSize;
-    std::unique_ptr<PreparedPage> m_page;
-    std::unique_ptr<QPainter> m_painter;
+    QPainter* m_painter = nullptr;
+    QList<Placement> m_placements;  // of the page being laid out
     int m_pageNumber = 0;
     double m_y = 0;           // mm, where the next band goes
     double m_bottom = 0;      // mm, where the page footer's room begins

@@ -15,7 +15,30 @@ QFont unitFont(const QFont& designFont)
     QFont f(designFont);
     const double points = designFont.pointSizeF() > 0 ? designFont.pointSizeF() : designFont.pixelSize() * 0.75;
     f.setPixelSize(std::max(1, int(std::lround(mmToUnits(pointsToMm(points))))));
+    f.setKerning(false);
     return f;
+}
+
+std::array<double, 256> FontCache::Entry::filledWithMinusOne()
+{
+    std::array<double, 256> widths;
+    widths.fill(-1);
+    return widths;
+}
+
+double FontCache::Entry::width(const QString& text) const
+{
+    double sum = 0;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code >= 256)
+            return metrics.horizontalAdvance(text);  // other scripts are shaped as a whole
+        double& known = m_latin1Widths[code];
+        if (known < 0)
+            known = metrics.horizontalAdvance(c);
+        sum += known;
+    }
+    return sum;
 }
 
 const FontCache::Entry& FontCache::get(const QFont& designFont)
@@ -24,7 +47,7 @@ const FontCache::Entry& FontCache::get(const QFont& designFont)
         if (e.designFont == designFont)
             return e;
     const QFont f = unitFont(designFont);
-    m_entries.push_back(Entry{designFont, f, QFontMetricsF(f)});
+    m_entries.emplace_back(designFont, f);
     return m_entries.back();
 }
 
@@ -59,7 +82,7 @@ void wrapParagraph(TextBlock& block, const QString& paragraph, const FontCache::
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(wrapWidth);
         const QString text = withoutTrailingBlanks(paragraph.mid(line.textStart(), line.textLength()));
-        addLine(block, text, font.metrics.horizontalAdvance(text));
+        addLine(block, text, font.width(text));
     }
     layout.endLayout();
 }
@@ -73,10 +96,11 @@ TextBlock layoutText(const QString& text, const FontCache::Entry& font, std::opt
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
     for (const QString& paragraph : paragraphs) {
-        if (wrapWidthUnits && *wrapWidthUnits > 0 && font.metrics.horizontalAdvance(paragraph) > *wrapWidthUnits)
+        const double width = font.width(paragraph);
+        if (wrapWidthUnits && *wrapWidthUnits > 0 && width > *wrapWidthUnits)
             wrapParagraph(block, paragraph, font, *wrapWidthUnits);
         else
-            addLine(block, paragraph, paragraph.isEmpty() ? 0 : font.metrics.horizontalAdvance(paragraph));
+            addLine(block, paragraph, width);
     }
     return block;
 }

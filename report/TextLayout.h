@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <array>
 #include <deque>
 
 namespace report {
@@ -16,9 +17,18 @@ namespace report {
 class FontCache {
 public:
     struct Entry {
+        Entry(const QFont& design, const QFont& unit) : designFont(design), unitFont(unit), metrics(unit) {}
+
         QFont designFont;
         QFont unitFont;
         QFontMetricsF metrics;
+        // The width of a text in picture units. Report texts print without kerning, so a
+        // text of Latin-1 letters is as wide as its letters; those widths are kept.
+        double width(const QString& text) const;
+
+    private:
+        mutable std::array<double, 256> m_latin1Widths = filledWithMinusOne();
+        static std::array<double, 256> filledWithMinusOne();
     };
     const Entry& get(const QFont& designFont);
 
@@ -26,7 +36,8 @@ private:
     std::deque<Entry> m_entries;  // a deque keeps handed-out entries in place
 };
 
-// The given font with its point size expressed as a pixel size in picture units.
+// The given font with its point size expressed as a pixel size in picture units, and
+// without kerning, as the reports of a desktop printer driver print.
 QFont unitFont(const QFont& designFont);
 
 // Text broken into lines, measured in picture units.

@@ -5,6 +5,8 @@
 #include "support/PdfTools.h"
 
 #include <QPrinter>
+
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -144,6 +146,41 @@ TEST(ReportPrinter, AfterPrintFiresOnlyWhenTheWholeReportIsPrinted)
     ASSERT_EQ(pageTexts.size(), 3);
     EXPECT_TRUE(pageTexts[1].contains(QStringLiteral("Page 2")));
     EXPECT_EQ(numbered.report.printer().pageCount(), 3);  // the preview's pages stay as they were
+}
+
+TEST(ReportPrinter, PrintedPagesLookLikeThePreparedOnes)
+{
+    // Printing draws straight onto the printer; the preview and exports play the pictures.
+    NumberedReport numbered(30);
+    Band* detail = numbered.report.band(BandKind::Detail);
+    DataText* right = detail->addDataText(QStringLiteral("right"), QStringLiteral("Line"), 0, 2);
+    right->alignToBand = true;
+    right->alignment = Align::Right;
+    right->font = font(QStringLiteral("Times New Roman"), 14, Bold | Italic);
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    ASSERT_TRUE(numbered.report.exportPdf(exported));
+    PdfPrinter printer(printed);
+    ASSERT_TRUE(numbered.report.print(printer));
+
+    const QList<testsupport::PdfWord> expected = testsupport::pdfWords(exported);
+    const QList<testsupport::PdfWord> actual = testsupport::pdfWords(printed);
+    ASSERT_GT(expected.size(), 100);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(actual[i].page, expected[i].page);
+        EXPECT_EQ(actual[i].text, expected[i].text);
+        EXPECT_NEAR(actual[i].boxPt.left(), expected[i].boxPt.left(), 0.05);
+        EXPECT_NEAR(actual[i].boxPt.top(), expected[i].boxPt.top(), 0.05);
+        EXPECT_NEAR(actual[i].boxPt.right(), expected[i].boxPt.right(), 0.05);
+    }
+    // And where the layout put them: the right-aligned text ends at the band's right edge.
+    const auto lastRight = std::find_if(expected.rbegin(), expected.rend(),
+                                        [](const testsupport::PdfWord& w) { return w.text == QStringLiteral("30"); });
+    ASSERT_NE(lastRight, expected.rend());
+    EXPECT_NEAR(lastRight->boxPt.right(), 200 / 25.4 * 72, 0.5);
 }
 
 TEST(ReportPrinter, FailedPrintingRaisesNoAfterPrint)

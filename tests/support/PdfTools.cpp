@@ -45,6 +45,26 @@ QStringList pdfPageTexts(const QString& path)
     return pages;
 }
 
+QList<PdfWord> pdfWords(const QString& path)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    static const QRegularExpression pageStart(QStringLiteral("<page "));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    int page = 0;
+    for (const QString& line : html.split(QLatin1Char('\n'))) {
+        if (line.contains(pageStart))
+            ++page;
+        const auto m = word.match(line);
+        if (m.hasMatch())
+            words.append({page, m.captured(5),
+                          QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
 QString pdfFonts(const QString& path) { return run(QStringLiteral("pdffonts"), {path}); }
 
 } // namespace testsupport

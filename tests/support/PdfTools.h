@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -20,6 +22,13 @@ std::optional<PdfInfo> pdfInfo(const QString& path);
 QString pdfText(const QString& path);
 // The text of each page, in order.
 QStringList pdfPageTexts(const QString& path);
+// Every word with its box in points from the page's top-left corner, page after page.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    QRectF boxPt;
+};
+QList<PdfWord> pdfWords(const QString& path);
 // The font list as pdffonts prints it.
 QString pdfFonts(const QString& path);
 
