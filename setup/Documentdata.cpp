@@ -5,6 +5,8 @@
 #include "platform/SystemFormats.h"
 #include "settings/Service.h"
 #include "settings/SettingsFiles.h"
+#include "setup/qrTestM.h"
+#include "setup/qrTestUS.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -199,9 +201,6 @@ void TfmDocumentdata::buildPanels()
     btnTestPrint->setObjectName(QStringLiteral("btnTestPrint"));
     btnTestPrint->setAutoDefault(false);
     connect(btnTestPrint, &QPushButton::clicked, this, &TfmDocumentdata::btnTestPrintClick);
-    // The test pages are built from the invoice layouts, which are not in the program yet.
-    btnTestPrint->setEnabled(false);
-    btnTestPrint->setToolTip(QStringLiteral("Not available yet"));
     auto* printForm = new QFormLayout;
     printForm->addRow(QStringLiteral("Printers top margin:"), edTopMargin);
     printForm->addRow(QStringLiteral("Printers bottom margin:"), edBottomMargin);
@@ -277,8 +276,27 @@ QString TfmDocumentdata::freeTextLines() const { return settings::memoLinesText(
 
 void TfmDocumentdata::btnTestPrintClick()
 {
-    // Enabled once the test pages exist; see the constructor.
+    // The page is created now, so it takes the envelope side and margins in memory at
+    // this moment: a radio choice or a margin box just left shows at once.
+    if (core::startupValues().countryCode == QLatin1String("US")) {
+        TfmqrTestUS page;
+        SetTestValuesUS(page);
+        page.report().previewModal();
+    } else {
+        TfmqrTestM page;
+        SetTestValuesM(page);
+        page.report().previewModal();
+    }
 }
+
+TestPageValues TfmDocumentdata::testValues(const QString& invoiceNo) const
+{
+    return TestPageValues{invoiceNo, core::Date::today(), m_termsAtOpening, mFreeText->toPlainText()};
+}
+
+void TfmDocumentdata::SetTestValuesM(TfmqrTestM& page) { page.fill(testValues(QStringLiteral("0000000"))); }
+
+void TfmDocumentdata::SetTestValuesUS(TfmqrTestUS& page) { page.fill(testValues(QStringLiteral("000000000"))); }
 
 void TfmDocumentdata::FormClose()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/IniFile.h"
+#include "setup/TestPage.h"
 #include "widgets/Form.h"
 
 #include <memory>
@@ -12,6 +13,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class TfmqrTestM;
+class TfmqrTestUS;
 
 // "Program setup": invoicing options, customer numbers, finance-charge figures, reminder
 // days and texts, and page margins. Everything is written back when the window closes;
@@ -69,6 +72,9 @@ protected:
 private:
     void buildPanels();
     void FormCreate();
+    void SetTestValuesM(TfmqrTestM& page);
+    void SetTestValuesUS(TfmqrTestUS& page);
+    TestPageValues testValues(const QString& invoiceNo) const;
 
     std::unique_ptr<settings::IniFile> m_file;
     int m_termsAtOpening = 0;

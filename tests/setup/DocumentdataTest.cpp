@@ -1,17 +1,29 @@
 #include "core/StartupValues.h"
 #include "platform/Messages.h"
+#include "platform/Modal.h"
 #include "platform/SystemFormats.h"
+#include "printing/Preview.h"
+#include "printing/PreviewInterface.h"
+#include "printing/SelectPrinter.h"
+#include "report/PreviewInterface.h"
+#include "report/ReportPrinter.h"
 #include "settings/IniFile.h"
 #include "setup/Documentdata.h"
+#include "support/PdfTools.h"
 #include "support/TempFolder.h"
+#include "support/TestPrintQueue.h"
 #include "support/Widgets.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -133,4 +145,194 @@ TEST_F(DocumentdataTest, UnwritableFileShowsTheSystemErrorAndKeepsMemory)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(core::startupValues().bottomMargin, 20);
+}
+
+namespace {
+
+constexpr double kMm = 0.01;
+
+// What the test page showed in the program's preview.
+struct ShownPages {
+    QList<report::Placement> placements;
+    QSizeF pageSize;
+    int pageCount = 0;
+
+    // The element as it printed on the page; an empty placement (and a failure) when it did not.
+    report::Placement operator[](const char* name) const
+    {
+        for (const report::Placement& p : placements)
+            if (!p.isBand && p.name == QLatin1String(name))
+                return p;
+        ADD_FAILURE() << name << " did not print";
+        return {};
+    }
+    bool has(const char* name) const
+    {
+        for (const report::Placement& p : placements)
+            if (!p.isBand && p.name == QLatin1String(name))
+                return true;
+        return false;
+    }
+};
+
+// Presses "Printing test" and reads the page from the preview, which is then closed.
+ShownPages pressTestPrint(TfmDocumentdata& form)
+{
+    report::ScopedPreviewInterface preview(std::make_shared<TQRMDIPreviewInterface>());
+    ShownPages shown;
+    platform::ScopedModalHandler handler([&shown](QDialog& dialog) {
+        auto& window = dynamic_cast<TfrmNetScapePreview&>(dialog);
+        const report::ReportPrinter& pages = window.reportPrinter();
+        shown = ShownPages{pages.placements(), pages.pageSizeMm(1), pages.pageCount()};
+        window.btnClose->click();
+        return window.result();
+    });
+    form.btnTestPrint->click();
+    return shown;
+}
+
+void useCompany()
+{
+    core::startupValues().company =
+        core::CompanyData{QStringLiteral("Northwind Traders"), QStringLiteral("NORTHWIND"), QStringLiteral("12 Harbour Street"),
+                          QStringLiteral("Springfield"), QStringLiteral("62701"), QString(), QStringLiteral("555-0100"),
+                          QString(), QStringLiteral("sales@northwind.test"), QStringLiteral("Bank of Springfield")};
+}
+
+} // namespace
+
+TEST_F(DocumentdataTest, TestPrintUsesTheSettingsInMemoryAndTheFreeTextAsItStands)
+{
+    useCompany();
+    core::startupValues().topMargin = 25;  // as read at start
+    folder.writeFile("Databases/ZoviduInv.ini", "[Invoice]\nTerms=14\n[Printing]\nTopmargin=25\n");
+    TfmDocumentdata form;
+    ASSERT_TRUE(testsupport::showActive(form));
+    EXPECT_TRUE(form.btnTestPrint->isEnabled());
+    form.rbLeftSide->click();
+    form.edTopMargin->setText(QStringLiteral("abc"));
+    form.edTopMargin->setFocus();
+    form.mFreeText->setFocus();  // leaving the margin box puts 10 in it and in memory
+    ASSERT_EQ(form.edTopMargin->text(), QStringLiteral("10"));
+    form.mFreeText->setPlainText(QStringLiteral("Thank you\nfor your order"));
+    form.edTerms->setText(QStringLiteral("20"));  // the page keeps the terms read at opening
+
+    const ShownPages page = pressTestPrint(form);
+    ASSERT_EQ(page.pageCount, 1);
+    EXPECT_EQ(page.pageSize, QSizeF(210, 297));
+    const double left = 25;
+    const double top = 10;
+    const core::Date today = core::Date::today();
+    EXPECT_EQ(page["qrlbInvoice"].text, QStringLiteral("TESTPRINT"));
+    EXPECT_EQ(page["qrlbInvoiceNo"].text, QStringLiteral("0000000"));
+    EXPECT_NEAR(page["qrlbInvoiceNo"].rectMm.center().x(), left + 13.2 + 44.1 / 2, kMm);
+    // "Left side": the address block at the band's left edge, the dates on the right.
+    EXPECT_EQ(page["qrlbCust"].text, QStringLiteral("Customer"));
+    EXPECT_NEAR(page["qrlbCust"].rectMm.left(), left + 0.0, kMm);
+    EXPECT_NEAR(page["qrlbCust"].rectMm.top(), top + 25.4, kMm);
+    const char* addressLines[] = {"qrlbAddressRow1", "qrlbAddressRow2", "qrlbAddressRow3"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(page[addressLines[i]].text, QStringLiteral("Address line%1").arg(i + 1));
+        EXPECT_NEAR(page[addressLines[i]].rectMm.left(), left + 0.0, kMm);
+        EXPECT_NEAR(page[addressLines[i]].rectMm.top(), top + 25.4 + 6.4 * (i + 1), kMm);
+    }
+    EXPECT_EQ(page["qrlbDate1"].text, QStringLiteral("Date:"));
+    EXPECT_NEAR(page["qrlbDate1"].rectMm.left(), left + 132.3, kMm);
+    EXPECT_EQ(page["qrlbDate2"].text, platform::formatDate(today));
+    EXPECT_NEAR(page["qrlbDate2"].rectMm.left(), left + 149.9, kMm);
+    EXPECT_EQ(page["qrlbDueDate2"].text, platform::formatDate(today.addDays(14)));
+    EXPECT_EQ(page["qrlbYourReference2"].text, QStringLiteral("Mr Smith"));
+    EXPECT_NEAR(page["qrlbYourReference2"].rectMm.left(), left + 123.5, kMm);
+    EXPECT_EQ(page["qrlbOurReference2"].text, QStringLiteral("Ms Jones"));
+    EXPECT_EQ(page["qrlbCustNo2"].text, QStringLiteral("000"));
+    EXPECT_NEAR(page["qrlbCustNo2"].rectMm.left(), left + 27.6, kMm);
+    EXPECT_EQ(page["qrlbShortName"].text, QStringLiteral("NORTHWIND"));
+    EXPECT_NEAR(page["qrlbShortName"].rectMm.left(), left + 121.3, kMm);
+    EXPECT_EQ(page["qrlbSum"].text, QStringLiteral("Sum"));
+    EXPECT_NEAR(page["qrlbSum"].rectMm.top(), top + 70.6 + 2.2, kMm);
+
+    EXPECT_EQ(page["qrlbTotal2"].text, QStringLiteral("000"));
+    EXPECT_NEAR(page["qrlbTotal2"].rectMm.left(), left + 138.2, kMm);
+    EXPECT_EQ(page["qrlbTerms2"].text, QStringLiteral("14"));
+    EXPECT_EQ(page["qrlbTerms3"].text, QStringLiteral("days net."));
+    const report::Placement memo = page["QRMemo1"];
+    EXPECT_EQ(memo.text, QStringLiteral("Thank you\nfor your order"));
+    EXPECT_NEAR(memo.rectMm.top(), top + 82.0 + 7.7, kMm);
+
+    EXPECT_EQ(page["qrlbCity"].text, QStringLiteral("Springfield, 62701"));
+    EXPECT_FALSE(page.has("qrlbFax1"));  // no fax number, no caption
+    EXPECT_EQ(page["qrlbBank2"].text, QStringLiteral("Bank of Springfield"));
+    form.close();
+}
+
+TEST_F(DocumentdataTest, UsTestPrintIsALetterPageWithANineDigitNumberAndTwoAddressLines)
+{
+    useCompany();
+    core::startupValues().countryCode = QStringLiteral("US");
+    TfmDocumentdata form;
+    form.show();
+    const ShownPages page = pressTestPrint(form);
+    ASSERT_EQ(page.pageCount, 1);
+    EXPECT_EQ(page.pageSize, QSizeF(215.9, 279.4));
+    EXPECT_EQ(page["qrlbInvoiceNo"].text, QStringLiteral("000000000"));
+    EXPECT_EQ(page["qrlbAddressRow1"].text, QStringLiteral("Address line1"));
+    EXPECT_EQ(page["qrlbAddressrow2"].text, QStringLiteral("Address line2"));
+    EXPECT_FALSE(page.has("qrlbAddressRow3"));
+    // "Right side", as read from the absent file.
+    EXPECT_NEAR(page["qrlbCust"].rectMm.left(), 25 + 77.2, kMm);
+    EXPECT_NEAR(page["qrlbAddressrow2"].rectMm.top(), 10 + 26.5 + 2 * 6.3, kMm);
+    EXPECT_NEAR(page["qrlbDate2"].rectMm.left(), 25 + 17.6, kMm);
+    EXPECT_NEAR(page["qrlbDueDate1"].rectMm.top(), 10 + 38.6, kMm);
+    EXPECT_NEAR(page["qrlbTotal2"].rectMm.left(), 25 + 148.2, kMm);
+    EXPECT_EQ(page["qrlbTerms3"].text, QStringLiteral("days net"));
+    EXPECT_EQ(page["qrlbCity"].text, QStringLiteral("Springfield, , 62701"));
+    EXPECT_NEAR(page["qrlbEmail"].rectMm.left(), 25 + 76.5, kMm);
+    form.close();
+}
+
+TEST_F(DocumentdataTest, TestPagePrintsOnTheTestQueue)
+{
+    testsupport::TestPrintQueue queue;
+    ASSERT_TRUE(queue.ready());
+    useCompany();
+    TfmDocumentdata form;
+    form.show();
+    form.mFreeText->setPlainText(QStringLiteral("Thank you\nfor your order"));
+
+    report::ScopedPreviewInterface preview(std::make_shared<TQRMDIPreviewInterface>());
+    bool printerChosen = false;
+    platform::ScopedModalHandler handler([&](QDialog& dialog) {
+        if (auto* select = dynamic_cast<TfrmSelectPrinter*>(&dialog)) {
+            select->cbPrinters->setCurrentText(testsupport::TestPrintQueue::Name);
+            printerChosen = select->chosenPrinter() == testsupport::TestPrintQueue::Name;
+            select->BitBtn1->click();
+            return select->result();
+        }
+        auto& window = dynamic_cast<TfrmNetScapePreview&>(dialog);
+        window.btnPrint->click();
+        window.btnClose->click();
+        return window.result();
+    });
+    form.btnTestPrint->click();
+    ASSERT_TRUE(printerChosen);
+    ASSERT_TRUE(queue.jobArrived());
+
+    const auto info = testsupport::pdfInfo(testsupport::TestPrintQueue::JobFile);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pages, 1);
+    EXPECT_NEAR(info->pageSizePt.width(), 595, 1);
+    const QStringList lines = testsupport::pdfText(testsupport::TestPrintQueue::JobFile).split(QLatin1Char('\n'));
+    for (const char* expected : {"TESTPRINT", "0000000", "Customer no:", "Address line3", "Mr Smith", "Ms Jones",
+                                 "Total:", "Northwind Traders", "Springfield, 62701"})
+        EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QLatin1String(expected))) << expected;
+    // The two lines of the free text print as two lines.
+    auto lineWith = [&lines](const char* text) {
+        for (const QString& line : lines)
+            if (line.contains(QLatin1String(text)))
+                return std::optional<QString>(line.trimmed());
+        return std::optional<QString>();
+    };
+    EXPECT_EQ(lineWith("Thank you"), QStringLiteral("Thank you"));
+    EXPECT_EQ(lineWith("for your order"), QStringLiteral("for your order"));
+    form.close();
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/Date.h"
+#include "invoicing/InvoiceLayoutParts.h"
+#include "report/Report.h"
+
+#include <QString>
+
+// What program setup puts on its test page.
+struct TestPageValues {
+    QString invoiceNo;  // a row of zeros as long as an invoice number
+    core::Date today;
+    int terms = 0;      // the terms as read when program setup opened
+    QString freeText;   // the free text as it stands in program setup, lines split by "\n"
+};
+
+// Where a test page puts things; the metric and the US test page each give one.
+struct TestPageDesign {
+    report::Paper paper;
+    double bandWidth;
+    double titleHeight;
+    invoicing::layout::TitleDesign title;
+    invoicing::layout::EnvelopeDesign envelope;
+    double columnLineTop;  // a full-width line with the column captions under it
+    invoicing::layout::SummaryDesign summary;
+    invoicing::layout::FooterDesign footer;
+    invoicing::layout::CityLineStyle cityLine;
+};
+
+// One page that looks like an invoice, with sample values, so the user can check the
+// margins, the envelope window and the logotype on their own paper. Built from the same
+// pieces as the invoice layouts. Created with the envelope side and margins in memory at
+// that moment, for one preview.
+class TestPage {
+public:
+    virtual ~TestPage();
+    TestPage(const TestPage&) = delete;
+    TestPage& operator=(const TestPage&) = delete;
+
+    report::Report& report() { return m_report; }
+    void fill(const TestPageValues& values);
+
+    const invoicing::layout::TitleElements& title() const { return m_title; }
+    const invoicing::layout::SummaryElements& summary() const { return m_summary; }
+    const invoicing::layout::FooterElements& footer() const { return m_footer; }
+
+protected:
+    explicit TestPage(const TestPageDesign& design);
+
+private:
+    void QuickRepBeforePrint();
+
+    invoicing::layout::CityLineStyle m_cityLine;
+    report::Report m_report;
+    invoicing::layout::TitleElements m_title;
+    invoicing::layout::SummaryElements m_summary;
+    invoicing::layout::FooterElements m_footer;
+};
