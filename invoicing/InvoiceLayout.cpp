@@ -105,7 +105,6 @@ void InvoiceLayout::fill(const InvoicePrintValues& values, report::DataSource& r
     m_summary.total->caption = values.totalText;
     m_summary.terms->caption = QString::number(values.terms);
     layout::setFreeText(m_summary, values.freeText);
-    layout::showTerms(m_summary, values.documentKind != DocReceipt);
 
     const core::StartupValues& startup = core::startupValues();
     layout::showLogoOrShortName(m_title, startup.dataFolder, startup.company.shortname);
@@ -134,9 +133,11 @@ void InvoiceLayout::QuickRepBeforePrint()
     m_rowCount = 0;
     if (report::DataSource* rows = m_report.source) {
         m_rowCount = rows->recordCount();
-        if (m_rowCount < 0)
-            for (m_rowCount = 0, rows->first(); !rows->eof(); rows->next())
+        if (m_rowCount < 0) {
+            m_rowCount = 0;
+            for (rows->first(); !rows->eof(); rows->next())
                 ++m_rowCount;
+        }
     }
 }
 
