@@ -89,7 +89,7 @@ void InvoiceLayout::fill(const InvoicePrintValues& values, report::DataSource& r
 {
     m_values = values;
     m_report.source = &rows;
-    m_report.title = values.documentKind + QLatin1Char(' ') + values.invoiceNo;
+    m_report.title = (values.documentKind + QLatin1Char(' ') + values.invoiceNo).trimmed();  // names the print job
 
     m_title.invoice->caption = values.documentKind;
     m_title.invoiceNo->caption = values.invoiceNo;
