@@ -31,6 +31,7 @@ class ReportPrinter : public QObject {
 
 public:
     enum class Status { Idle, Busy, Finished };
+    Q_ENUM(Status)
 
     explicit ReportPrinter(QObject* parent = nullptr);
     ~ReportPrinter() override;

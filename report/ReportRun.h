@@ -10,7 +10,6 @@
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace report {
@@ -18,9 +17,8 @@ namespace report {
 class Band;
 class DataSource;
 class Element;
-class Report;
-
 class PageCanvas;
+class Report;
 
 // One run of a report: its events, its bands over the rows, page after page, drawn on a
 // canvas: pictures that the report printer keeps, or a printer's pages.
