@@ -181,3 +181,22 @@ TEST(ReportElements, PictureIsStretchedIntoItsFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportElements, LinesWithoutALengthReachTheBandsEdges)
+{
+    Report r;
+    r.page.margins = Margins{25, 10, 10, 15};
+    Band* band = r.addBand(BandKind::Detail, 6.4, QStringLiteral("Detail"));
+    band->addShape(QStringLiteral("under"), ShapeKind::HorizontalLine, 0, 6.4, 0, 0);
+    band->addShape(QStringLiteral("side"), ShapeKind::VerticalLine, 90, 0, 0, 0);
+    band->addShape(QStringLiteral("box"), ShapeKind::Rectangle, 10, 1, 20, 3);
+    ASSERT_TRUE(r.prepare());
+    const ReportPrinter& pages = r.printer();
+    EXPECT_EQ(pages.placement(1, QStringLiteral("under"))->rectMm, QRectF(25, 16.4, 175, 0));
+    EXPECT_EQ(pages.placement(1, QStringLiteral("side"))->rectMm, QRectF(115, 10, 0, 6.4));
+    EXPECT_EQ(pages.placement(1, QStringLiteral("box"))->rectMm, QRectF(35, 11, 20, 3));
+}
+
+} // namespace
