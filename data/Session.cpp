@@ -21,6 +21,10 @@ namespace {
 using sqlite::quote;
 
 constexpr int MaxTablesPerSession = 9;  // SQLite attaches at most 10 files; "Memory" is one
+// Page cache per table, in KiB: small while reading; while a transaction writes it may grow,
+// so a bulk change is not spilled to the file and read back before its commit.
+constexpr int ReadingCacheKiB = 8192;
+constexpr int WritingCacheKiB = 65536;
 const char* const MemoryUri = "file:zovidu-memory?mode=memory&cache=shared";
 const QByteArray PlainHeader("SQLite format 3\0", 16);
 
@@ -263,7 +267,11 @@ void Session::attachFile(const QString& schema, const QString& path, const QStri
         const QString ctx = tableContext(table);
         sqlite::exec(m_db, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(quote(schema)), ctx);
         sqlite::exec(m_db, QStringLiteral("PRAGMA %1.synchronous = FULL").arg(quote(schema)), ctx);
-        sqlite::exec(m_db, QStringLiteral("PRAGMA %1.cache_size = -8192").arg(quote(schema)), ctx);
+        sqlite::exec(m_db,
+                     QStringLiteral("PRAGMA %1.cache_size = -%2")
+                         .arg(quote(schema))
+                         .arg(m_transactionDepth > 0 ? WritingCacheKiB : ReadingCacheKiB),
+                     ctx);
     } catch (...) {
         sqlite3_exec(m_db, QStringLiteral("DETACH DATABASE %1").arg(quote(schema)).toUtf8().constData(), nullptr, nullptr,
                      nullptr);
@@ -364,6 +372,15 @@ void Session::dropMemoryTable(const QString& table)
     sqlite::exec(m_db, QStringLiteral("DROP TABLE %1.%2").arg(quote(MemoryFolder), quote(a.table())), tableContext(table));
 }
 
+void Session::setCacheSizes(int kibibytes)
+{
+    for (const auto& [key, info] : m_attached) {
+        const QString schema = QFileInfo(info.path).completeBaseName();
+        sqlite3_exec(m_db, QStringLiteral("PRAGMA %1.cache_size = -%2").arg(quote(schema)).arg(kibibytes).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+    }
+}
+
 int Session::beginLevel()
 {
     open();
@@ -371,6 +388,8 @@ int Session::beginLevel()
     sqlite::exec(m_db, level == 1 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT zovidu_%1").arg(level),
                  QStringLiteral("transaction"));
     m_transactionDepth = level;
+    if (level == 1)
+        setCacheSizes(WritingCacheKiB);
     return level;
 }
 
@@ -385,6 +404,8 @@ void Session::commitLevel(int level)
         sqlite::exec(m_db, QStringLiteral("RELEASE zovidu_%1").arg(level), QStringLiteral("transaction"));
     }
     m_transactionDepth = level - 1;
+    if (m_transactionDepth == 0)
+        setCacheSizes(ReadingCacheKiB);
     detachUnused();
 }
 
@@ -399,6 +420,8 @@ void Session::rollbackLevel(int level)
         sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
     m_transactionDepth = level - 1;
+    if (m_transactionDepth == 0)
+        setCacheSizes(ReadingCacheKiB);
     for (Table* t : std::vector<Table*>(m_tables))
         t->resync();
     detachUnused();

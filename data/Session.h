@@ -125,6 +125,7 @@ private:
     void attachFile(const QString& schema, const QString& path, const QString& table, Attached& info);
     void release(const QString& schema);
     void detachUnused();
+    void setCacheSizes(int kibibytes);
     int beginLevel();
     void commitLevel(int level);
     void rollbackLevel(int level);

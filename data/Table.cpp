@@ -37,7 +37,8 @@ QString prefixUpperBound(const QString& prefix)
 } // namespace
 
 Table::Table(Session& session, const QString& tableName, const QString& folder)
-    : m_session(session), m_tableName(tableName), m_folder(folder)
+    : m_session(session), m_tableName(tableName), m_folder(folder),
+      m_context(QStringLiteral("table \"%1\"").arg(tableName))
 {
 }
 
@@ -50,9 +51,9 @@ Table::~Table()
     m_session.unregisterTable(this);
 }
 
-QString Table::context() const
+const QString& Table::context() const
 {
-    return QStringLiteral("table \"%1\"").arg(m_tableName);
+    return m_context;
 }
 
 void Table::requireOpen() const
@@ -68,17 +69,43 @@ void Table::requireCurrent() const
         throw EngineError(EmptyTable, QStringLiteral("Table \"%1\" has no current row").arg(m_tableName));
 }
 
-QString Table::qualifiedName() const
+const QString& Table::qualifiedName() const
 {
-    return quote(m_attachment.schema()) + QLatin1Char('.') + quote(m_attachment.table());
+    return m_sql.table;
 }
 
-QString Table::selectList() const
+const QString& Table::selectList() const
 {
-    QString list = QStringLiteral("rowid");
-    for (int i = 0; i < storedFieldCount(); ++i)
-        list += QStringLiteral(", ") + quote(fieldDefs()[i].name);
-    return list;
+    return m_sql.select;
+}
+
+// The SQL texts every read and write uses, made once when the table opens.
+void Table::prepareSqlTexts()
+{
+    m_sql = SqlTexts();
+    m_sql.table = quote(m_attachment.schema()) + QLatin1Char('.') + quote(m_attachment.table());
+    m_sql.select = QStringLiteral("rowid");
+    QStringList columns, marks, columnsWithoutAutoInc, marksWithoutAutoInc;
+    for (int i = 0; i < storedFieldCount(); ++i) {
+        const QString q = quote(fieldDefs()[i].name);
+        m_sql.quoted.push_back(q);
+        m_sql.select += QStringLiteral(", ") + q;
+        columns << q;
+        marks << QStringLiteral("?");
+        if (fieldDefs()[i].type != FieldType::AutoInc) {
+            columnsWithoutAutoInc << q;
+            marksWithoutAutoInc << QStringLiteral("?");
+        }
+    }
+    const auto insert = [this](const QStringList& c, const QStringList& m) {
+        return c.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_sql.table)
+                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(m_sql.table, c.join(QStringLiteral(", ")), m.join(QStringLiteral(", ")));
+    };
+    m_sql.insertAll = insert(columns, marks);
+    m_sql.insertWithoutAutoInc = insert(columnsWithoutAutoInc, marksWithoutAutoInc);
+    m_sql.byRowId = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_sql.select, m_sql.table);
+    m_sql.dataVersion = QStringLiteral("PRAGMA %1.data_version").arg(quote(m_attachment.schema()));
 }
 
 // ---------------------------------------------------------------- opening
@@ -100,6 +127,7 @@ void Table::setIndexName(const QString& indexName)
         throw;
     }
     m_range.reset();
+    m_base.reset();
     if (m_current) {
         if (auto row = fetchRowId(m_current->rowid, true))
             setCurrent(row, false, false);
@@ -141,6 +169,13 @@ void Table::buildOrder()
     }
     order.push_back({QStringLiteral("rowid"), -1});
     m_order = std::move(order);
+    QStringList ascending, descending;
+    for (const OrderColumn& c : m_order) {
+        ascending << c.expression;
+        descending << c.expression + QStringLiteral(" DESC");
+    }
+    m_orderAscending = QStringLiteral(" ORDER BY ") + ascending.join(QStringLiteral(", "));
+    m_orderDescending = QStringLiteral(" ORDER BY ") + descending.join(QStringLiteral(", "));
 }
 
 void Table::open()
@@ -152,9 +187,11 @@ void Table::open()
         m_def = structure::read(m_session.db(), m_attachment.schema(), m_attachment.table());
         m_def.encrypted = m_attachment.encrypted();
         setStoredFields(m_def.fields);
+        prepareSqlTexts();
         buildOrder();
         m_filter = compileFilter(m_filterText, m_def.fields, m_filterOptions, m_tableName);
         m_masterValue = masterValue();
+        m_base.reset();
     } catch (...) {
         m_attachment.release();
         throw;
@@ -215,7 +252,14 @@ void Table::resync()
 
 // ---------------------------------------------------------------- reading
 
-SqlCondition Table::baseCondition() const
+const SqlCondition& Table::baseCondition() const
+{
+    if (!m_base)
+        m_base = computeBaseCondition();
+    return *m_base;
+}
+
+SqlCondition Table::computeBaseCondition() const
 {
     SqlCondition where;
     if (m_range) {
@@ -337,13 +381,10 @@ std::vector<Table::Row> Table::fetch(const SqlCondition& extra, bool descending,
 {
     SqlCondition where = baseCondition();
     addCondition(where, extra);
-    QStringList order;
-    for (const OrderColumn& c : m_order)
-        order << c.expression + (descending ? QStringLiteral(" DESC") : QString());
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), qualifiedName());
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.sql;
-    sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT %1").arg(limit);
+    sql += (descending ? m_orderDescending : m_orderAscending) + QStringLiteral(" LIMIT %1").arg(limit);
 
     auto st = m_session.statement(sql, context());
     st->bindAll(where.params);
@@ -374,11 +415,14 @@ std::vector<Table::Row> Table::fetchBeyond(const std::vector<Value>& key, bool a
 
 std::optional<Table::Row> Table::fetchRowId(std::int64_t rowid, bool applyConditions) const
 {
-    SqlCondition where = applyConditions ? baseCondition() : SqlCondition();
-    addCondition(where, condition(QStringLiteral("rowid = ?"), {Value(rowid)}));
-    auto st = m_session.statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), qualifiedName(), where.sql),
-                                  context());
-    st->bindAll(where.params);
+    const SqlCondition& base = baseCondition();
+    const bool plain = !applyConditions || base.isEmpty();
+    auto st = plain ? m_session.statement(m_sql.byRowId, context())
+                    : m_session.statement(m_sql.byRowId + QStringLiteral(" AND ") + base.sql, context());
+    st->bind(1, Value(rowid));
+    if (!plain)
+        for (size_t i = 0; i < base.params.size(); ++i)
+            st->bind(int(i) + 2, base.params[i]);
     if (!st->step())
         return std::nullopt;
     Row r;
@@ -392,7 +436,7 @@ Table::ChangeStamp Table::stamp() const
 {
     ChangeStamp s;
     s.changes = sqlite3_total_changes(m_session.db());
-    auto st = m_session.statement(QStringLiteral("PRAGMA %1.data_version").arg(quote(m_attachment.schema())), context());
+    auto st = m_session.statement(m_sql.dataVersion, context());
     if (st->step())
         s.dataVersion = st->column(0).toInt64();
     return s;
@@ -663,22 +707,18 @@ void Table::edit()
 
 void Table::doInsert()
 {
-    QStringList columns;
-    QStringList marks;
+    // An auto-increment field left empty gets the engine's next number.
+    bool withAutoInc = true;
     std::vector<Value> params;
+    params.reserve(m_buffer.size());
     for (int i = 0; i < storedFieldCount(); ++i) {
-        const FieldDef& f = fieldDefs()[i];
-        if (f.type == FieldType::AutoInc && m_buffer[i].isNull())
-            continue;  // the engine gives the next number
-        columns << quote(f.name);
-        marks << QStringLiteral("?");
+        if (fieldDefs()[i].type == FieldType::AutoInc && m_buffer[i].isNull()) {
+            withAutoInc = false;
+            continue;
+        }
         params.push_back(m_buffer[i]);
     }
-    const QString sql = columns.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedName())
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(qualifiedName(), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    auto st = m_session.statement(sql, context());
+    auto st = m_session.statement(withAutoInc ? m_sql.insertAll : m_sql.insertWithoutAutoInc, context());
     st->bindAll(params);
     st->step();
 }
@@ -690,7 +730,7 @@ void Table::doUpdate()
     for (int i = 0; i < storedFieldCount(); ++i) {
         if (!m_modified[i])
             continue;
-        sets << quote(fieldDefs()[i].name) + QStringLiteral(" = ?");
+        sets << m_sql.quoted[size_t(i)] + QStringLiteral(" = ?");
         params.push_back(m_buffer[i]);
     }
     if (sets.isEmpty())
@@ -833,6 +873,7 @@ void Table::emptyTable()
 
 void Table::conditionsChanged()
 {
+    m_base.reset();
     m_ahead.clear();
     m_count.reset();
     notify(DataSetEvent::DataChanged);

@@ -156,11 +156,14 @@ private:
 
     void requireOpen() const;
     void requireCurrent() const;
-    QString qualifiedName() const;
-    QString selectList() const;
-    QString context() const;
+    const QString& qualifiedName() const;
+    const QString& selectList() const;
+    const QString& context() const;
+    void prepareSqlTexts();
     void buildOrder();
-    SqlCondition baseCondition() const;
+    // Range, filter and master link as one condition; kept until one of them changes.
+    const SqlCondition& baseCondition() const;
+    SqlCondition computeBaseCondition() const;
     std::vector<Value> keyOf(const Row& row) const;
     // Conditions that select the rows after (or before) `key` in the order, one per level
     // of equal leading key fields, most specific first; each can use the index.
@@ -189,6 +192,19 @@ private:
     TableDef m_def;
     QString m_indexName;
     std::vector<OrderColumn> m_order;
+    QString m_orderAscending;
+    QString m_orderDescending;
+    QString m_context;
+    struct SqlTexts {
+        QString table;   // "schema"."table"
+        QString select;  // rowid and every stored field
+        std::vector<QString> quoted;
+        QString insertAll;
+        QString insertWithoutAutoInc;
+        QString byRowId;
+        QString dataVersion;
+    } m_sql;
+    mutable std::optional<SqlCondition> m_base;
 
     State m_state = State::Inactive;
     std::optional<Row> m_current;

@@ -1,0 +1,232 @@
+// The table engine on a large data folder: 1,000,000 customers in the encrypted
+// "Customers", 1,000,000 invoice heads, 2,000,000 invoice rows, 1,000,000 transactions.
+//
+//   build/release/bench/bench_data [--benchmark_filter=...]
+//
+// The folder is generated on the first run (a few minutes) below $ZOVIDU_BENCH_DIR or
+// /tmp/zovidu-bench and reused afterwards. Targets: cursor on "Company" + first 50 rows
+// <= 200 ms; partial case-insensitive locate <= 5 ms; resident memory <= 150 MB; 100,000
+// appended rows in one transaction <= 3 s; SUM("Total") over 1,000,000 heads <= 2x the
+// sqlcipher shell; the four encrypted tables of a window opened <= 50 ms.
+
+#include "LargeData.h"
+
+#include "data/Query.h"
+#include "data/Table.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+QString g_dataFolder;
+
+double residentMegabytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void reportMemory(benchmark::State& state)
+{
+    state.counters["rss_MB"] = residentMegabytes("VmRSS:");
+    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM:");
+}
+
+void OpenCompanyOrderAndReadFirst50(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+        data::Table customers(*session, QStringLiteral("Customers"));
+        customers.setIndexName(QStringLiteral("Company"));
+        customers.open();
+        for (int i = 0; i < 50 && !customers.eof(); ++i) {
+            benchmark::DoNotOptimize(customers.fieldByName("Company").asString());
+            benchmark::DoNotOptimize(customers.fieldByName("Periods sales").asMoney());
+            customers.next();
+        }
+    }
+    reportMemory(state);
+}
+BENCHMARK(OpenCompanyOrderAndReadFirst50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void LocatePartialCaseInsensitive(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    data::Table customers(*session, QStringLiteral("Customers"));
+    customers.setIndexName(QStringLiteral("Company"));
+    customers.open();
+    QRandomGenerator random(17);
+    int found = 0;
+    for (auto _ : state) {
+        // A random hex prefix in the other case than stored: "3fa0" for "3FA0...".
+        const QString prefix = QString::number(random.bounded(0x10000), 16).rightJustified(4, QLatin1Char('0')).toLower();
+        found += customers.locate({QStringLiteral("Company")}, {data::Value(prefix)}, {true, true}) ? 1 : 0;
+    }
+    state.counters["found_share"] = double(found) / double(state.iterations());
+    reportMemory(state);
+}
+BENCHMARK(LocatePartialCaseInsensitive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WalkTenThousandRowsInCompanyOrder(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    data::Table customers(*session, QStringLiteral("Customers"));
+    customers.setIndexName(QStringLiteral("Company"));
+    customers.open();
+    for (auto _ : state) {
+        customers.first();
+        for (int i = 0; i < 10000 && !customers.eof(); ++i) {
+            benchmark::DoNotOptimize(customers.fieldByName("Company").asString());
+            customers.next();
+        }
+    }
+    reportMemory(state);
+}
+BENCHMARK(WalkTenThousandRowsInCompanyOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Append100000CustomersInOneTransaction(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    data::Table customers(*session, QStringLiteral("Customers"));
+    customers.setIndexName(QStringLiteral("Company"));
+    customers.open();
+    QRandomGenerator random(99);
+    for (auto _ : state) {
+        data::Session::Transaction tx(*session);
+        for (int i = 0; i < 100000; ++i) {
+            customers.append();
+            customers.fieldByName("Cust. no").setString(QStringLiteral("N%1").arg(i, 7, 10, QLatin1Char('0')));
+            customers.fieldByName("Company").setString(QStringLiteral("%1 New Ltd").arg(random.generate(), 8, 16, QLatin1Char('0')));
+            customers.fieldByName("City").setString(QStringLiteral("Newtown"));
+            customers.fieldByName("Periods sales").setMoney(core::Money::fromCents(random.bounded(1000000)));
+            customers.fieldByName("Registered").setDate(core::Date::fromYmd(2004, 5, 17));
+            customers.post();
+        }
+        tx.commit();
+        state.PauseTiming();
+        data::Query undo(*session);
+        undo.setSql(QStringLiteral("DELETE FROM Customers WHERE \"Cust. no\" >= 'N'"));
+        undo.execute();
+        state.ResumeTiming();
+    }
+    reportMemory(state);
+}
+BENCHMARK(Append100000CustomersInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The engine's own floor for comparison: the same 100,000 rows by one INSERT ... SELECT.
+void Insert100000CustomersByOneStatement(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    for (auto _ : state) {
+        data::Session::Transaction tx(*session);
+        data::Query insert(*session);
+        insert.setSql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "INSERT INTO Customers (\"Cust. no\", Company, City, \"Periods sales\", Registered) "
+            "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 FROM n"));
+        insert.execute();
+        tx.commit();
+        state.PauseTiming();
+        data::Query undo(*session);
+        undo.setSql(QStringLiteral("DELETE FROM Customers WHERE \"Cust. no\" >= 'N'"));
+        undo.execute();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Insert100000CustomersByOneStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void SumTotalOverAllInvoiceHeads(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    for (auto _ : state) {
+        data::Query q(*session);
+        q.setSql(QStringLiteral("SELECT SUM(\"Total\") FROM IHead"));
+        q.open();
+        benchmark::DoNotOptimize(q.field(0).asMoney());
+    }
+    reportMemory(state);
+}
+BENCHMARK(SumTotalOverAllInvoiceHeads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void OpenTheFourEncryptedTablesOfAWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+        data::Table customers(*session, QStringLiteral("Customers")), products(*session, QStringLiteral("Products")),
+            heads(*session, QStringLiteral("IHead")), rows(*session, QStringLiteral("IRow"));
+        heads.setIndexName(QStringLiteral("Invoice no"));
+        rows.setIndexName(QStringLiteral("ID"));
+        rows.setMaster(heads, QStringLiteral("ID"), QStringLiteral("ID"));
+        customers.setIndexName(QStringLiteral("Cust. no"));
+        for (data::Table* t : {&customers, &products, &heads, &rows})
+            t->open();
+    }
+    reportMemory(state);
+}
+BENCHMARK(OpenTheFourEncryptedTablesOfAWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same statement run by the sqlcipher shell on the same file: its own timer, after a
+// first statement has derived the key.
+double shellSumMilliseconds()
+{
+    const QString password = data::tablePassword(g_dataFolder, QStringLiteral("IHead"));
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        QProcess shell;
+        shell.start(QStringLiteral("sqlcipher"), {g_dataFolder + QStringLiteral("/IHead.db")});
+        shell.write(QStringLiteral("PRAGMA key='%1';\nSELECT count(*) FROM sqlite_master;\n.timer on\n"
+                                   "SELECT SUM(\"Total\") FROM IHead;\n")
+                        .arg(password)
+                        .toUtf8());
+        shell.closeWriteChannel();
+        shell.waitForFinished(120000);
+        const QString out = QString::fromUtf8(shell.readAll());
+        const auto m = QRegularExpression(QStringLiteral("Run Time: real ([0-9.]+)")).match(out);
+        if (m.hasMatch())
+            best = std::min(best, m.captured(1).toDouble() * 1000.0);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    g_dataFolder = bench::largeDataFolder();
+
+    // The first open in a process derives the four keys (PBKDF2, 64000 iterations each).
+    QElapsedTimer cold;
+    cold.start();
+    {
+        auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sCold"));
+        data::Table customers(*session, QStringLiteral("Customers")), products(*session, QStringLiteral("Products")),
+            heads(*session, QStringLiteral("IHead")), rows(*session, QStringLiteral("IRow"));
+        for (data::Table* t : {&customers, &products, &heads, &rows})
+            t->open();
+    }
+    std::printf("First open of the four encrypted tables in a process (keys derived): %.1f ms\n",
+                double(cold.nsecsElapsed()) / 1e6);
+    std::printf("sqlcipher shell, SELECT SUM(\"Total\") FROM IHead (best of 3): %.1f ms\n", shellSumMilliseconds());
+    std::fflush(stdout);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("Resident memory at the end: %.1f MB (peak %.1f MB)\n", residentMegabytes("VmRSS:"),
+                residentMegabytes("VmHWM:"));
+    return 0;
+}
