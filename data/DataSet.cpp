@@ -66,7 +66,10 @@ DataSet::DataSet() : m_listeners(std::make_shared<Listeners>())
 {
 }
 
-DataSet::~DataSet() = default;
+DataSet::~DataSet()
+{
+    notify(DataSetEvent::Destroyed);
+}
 
 Field DataSet::fieldByName(const QString& fieldName)
 {

@@ -103,6 +103,7 @@ enum class DataSetEvent {
     DataChanged,    // rows were added, changed or removed, or the order, range or filter changed
     RecordChanged,  // a field of the row being edited changed
     StateChanged,   // browse, edit or insert began
+    Destroyed,      // the data set is going away: drop every reference to it
 };
 
 using CalcFunction = std::function<Value(const RowView& row)>;

@@ -122,6 +122,9 @@ void Session::ensureMemory()
     open();
     if (m_memoryAttached)
         return;
+    if (m_transactionDepth > 0)
+        throw EngineError(SqlError, QStringLiteral("Memory cannot be opened while session \"%1\" has a transaction open")
+                                        .arg(m_name));
     keepMemoryAlive();
     sqlite::Statement s(m_db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(MemoryFolder)), MemoryFolder);
     s.bind(1, Value(MemoryUri));
@@ -131,6 +134,10 @@ void Session::ensureMemory()
 
 QString Session::resolveFile(const QString& table, const QString& folder) const
 {
+    // A table is a file of the folder itself: no paths, no hidden files (the main file).
+    if (table.isEmpty() || table.startsWith(QLatin1Char('.')) || table.contains(QLatin1Char('/'))
+        || table.contains(QLatin1Char('\\')) || table.contains(QChar(0)))
+        return QString();
     const QDir dir(folder);
     const QString exact = dir.filePath(table + QStringLiteral(".db"));
     if (QFileInfo(exact).isFile())
@@ -173,6 +180,10 @@ Session::Attachment Session::attach(const QString& table, const QString& folder)
         return Attachment(this, schema, it->second.table, it->second.encrypted);
     }
     detachUnused();
+    if (m_transactionDepth > 0)
+        throw EngineError(SqlError, QStringLiteral("Table \"%1\" cannot be opened while session \"%2\" has a "
+                                                   "transaction open: open it before the transaction begins")
+                                        .arg(table, m_name));
     if (int(m_attached.size()) >= MaxTablesPerSession)
         throw EngineError(TableLimit,
                           QStringLiteral("Session \"%1\" cannot open table \"%2\": too many tables open").arg(m_name, table));
@@ -469,7 +480,8 @@ void Session::Transaction::rollback()
 }
 
 Session::Attachment::Attachment(Session* session, QString schema, QString table, bool encrypted)
-    : m_session(session), m_schema(std::move(schema)), m_table(std::move(table)), m_encrypted(encrypted)
+    : m_session(session), m_sessionAlive(session->m_alive), m_schema(std::move(schema)), m_table(std::move(table)),
+      m_encrypted(encrypted)
 {
 }
 
@@ -479,8 +491,8 @@ Session::Attachment::~Attachment()
 }
 
 Session::Attachment::Attachment(Attachment&& other) noexcept
-    : m_session(other.m_session), m_schema(std::move(other.m_schema)), m_table(std::move(other.m_table)),
-      m_encrypted(other.m_encrypted)
+    : m_session(other.m_session), m_sessionAlive(std::move(other.m_sessionAlive)), m_schema(std::move(other.m_schema)),
+      m_table(std::move(other.m_table)), m_encrypted(other.m_encrypted)
 {
     other.m_session = nullptr;
 }
@@ -490,6 +502,7 @@ Session::Attachment& Session::Attachment::operator=(Attachment&& other) noexcept
     if (this != &other) {
         release();
         m_session = other.m_session;
+        m_sessionAlive = std::move(other.m_sessionAlive);
         m_schema = std::move(other.m_schema);
         m_table = std::move(other.m_table);
         m_encrypted = other.m_encrypted;
@@ -503,7 +516,8 @@ void Session::Attachment::release()
     if (m_session) {
         Session* s = m_session;
         m_session = nullptr;
-        s->release(m_schema);
+        if (!m_sessionAlive.expired())
+            s->release(m_schema);
     }
 }
 

@@ -29,6 +29,8 @@ inline const QString MemoryFolder = QStringLiteral("Memory");
 // super-journal beside the tables. Journal mode DELETE and synchronous FULL on every file.
 //
 // The connection opens on first use; a session that cannot reach its folder throws then.
+// SQLite attaches no file inside a transaction: open the tables (and run a query once, or
+// open "Memory") before a transaction begins. A session outlives its tables and queries.
 class Session {
 public:
     Session(const QString& name, const QString& dataFolder);
@@ -82,6 +84,7 @@ public:
     public:
         Attachment() = default;
         Attachment(Session* session, QString schema, QString table, bool encrypted);
+        // An attachment that outlives its session (a query destroyed after it) does nothing.
         ~Attachment();
         Attachment(Attachment&& other) noexcept;
         Attachment& operator=(Attachment&& other) noexcept;
@@ -96,6 +99,7 @@ public:
 
     private:
         Session* m_session = nullptr;
+        std::weak_ptr<int> m_sessionAlive;
         QString m_schema;
         QString m_table;
         bool m_encrypted = false;
@@ -139,6 +143,7 @@ private:
     bool m_memoryAttached = false;
     int m_transactionDepth = 0;
     std::vector<Table*> m_tables;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace data

@@ -1084,6 +1084,16 @@ void Table::setMaster(DataSet& master, const QString& masterField, const QString
     m_masterSubscription = master.subscribe([this](DataSetEvent event) {
         if (event == DataSetEvent::RecordChanged)
             return;
+        if (event == DataSetEvent::Destroyed) {
+            // The link ends with its master, as clearMaster() would end it.
+            m_master = nullptr;
+            m_masterValue = Value();
+            if (m_state != State::Inactive && !isEditing()) {
+                conditionsChanged();
+                first();
+            }
+            return;
+        }
         masterMoved();
     });
     if (m_state != State::Inactive) {

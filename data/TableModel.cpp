@@ -29,9 +29,9 @@ QString displayText(const FieldDef& def, const Value& value)
 
 } // namespace
 
-TableModel::TableModel(DataSet& dataSet, QObject* parent) : QAbstractTableModel(parent), m_dataSet(dataSet)
+TableModel::TableModel(DataSet& dataSet, QObject* parent) : QAbstractTableModel(parent), m_dataSet(&dataSet)
 {
-    m_subscription = m_dataSet.subscribe([this](DataSetEvent e) { dataSetChanged(e); });
+    m_subscription = m_dataSet->subscribe([this](DataSetEvent e) { dataSetChanged(e); });
     setColumns({});
 }
 
@@ -42,14 +42,14 @@ void TableModel::setColumns(const QList<Column>& columns)
     beginResetModel();
     m_columns = columns;
     m_allFields = columns.isEmpty();
-    if (m_allFields)
-        for (const FieldDef& f : m_dataSet.fieldDefs())
+    if (m_allFields && m_dataSet)
+        for (const FieldDef& f : m_dataSet->fieldDefs())
             m_columns.append({f.name, f.name});
     m_columnFields.clear();
     for (const Column& c : m_columns)
-        m_columnFields.push_back(m_dataSet.fieldIndex(c.field));
+        m_columnFields.push_back(m_dataSet ? m_dataSet->fieldIndex(c.field) : -1);
     endResetModel();
-    if (m_bookmarks.empty() && m_dataSet.isOpen())
+    if (m_bookmarks.empty() && m_dataSet && m_dataSet->isOpen())
         reload();
 }
 
@@ -69,36 +69,38 @@ void TableModel::setRowBackground(std::function<QColor(const RowView&)> colour)
 
 int TableModel::fieldOfColumn(int column) const
 {
-    if (column < 0 || column >= int(m_columnFields.size()))
+    if (!m_dataSet || column < 0 || column >= int(m_columnFields.size()))
         return -1;
     int f = m_columnFields[column];
     if (f < 0)  // fields are known only once the data set is open
-        f = m_dataSet.fieldIndex(m_columns[column].field);
+        f = m_dataSet->fieldIndex(m_columns[column].field);
     return f;
 }
 
 bool TableModel::inserting() const
 {
-    return m_dataSet.state() == DataSet::State::Insert;
+    return m_dataSet && m_dataSet->state() == DataSet::State::Insert;
 }
 
 void TableModel::reload()
 {
+    if (!m_dataSet)
+        return;
     beginResetModel();
     m_bookmarks.clear();
     m_rowOfId.clear();
     m_blocks.clear();
     m_blockUse.clear();
-    m_complete = !m_dataSet.isOpen();
+    m_complete = !m_dataSet->isOpen();
     if (m_allFields) {
         m_columns.clear();
-        for (const FieldDef& f : m_dataSet.fieldDefs())
+        for (const FieldDef& f : m_dataSet->fieldDefs())
             m_columns.append({f.name, f.name});
     }
     m_columnFields.clear();
     for (const Column& c : m_columns)
-        m_columnFields.push_back(m_dataSet.fieldIndex(c.field));
-    if (m_dataSet.isOpen())
+        m_columnFields.push_back(m_dataSet->fieldIndex(c.field));
+    if (m_dataSet->isOpen())
         loadFirst();
     m_showsInsertRow = inserting();
     endResetModel();
@@ -106,7 +108,7 @@ void TableModel::reload()
 
 void TableModel::loadFirst()
 {
-    const std::vector<Bookmark> first = m_dataSet.bookmarksAfter(Bookmark(), FetchCount);
+    const std::vector<Bookmark> first = m_dataSet->bookmarksAfter(Bookmark(), FetchCount);
     for (const Bookmark& b : first) {
         m_rowOfId.emplace(b.id, int(m_bookmarks.size()));
         m_bookmarks.push_back(b);
@@ -117,6 +119,18 @@ void TableModel::loadFirst()
 void TableModel::dataSetChanged(DataSetEvent event)
 {
     switch (event) {
+    case DataSetEvent::Destroyed:
+        beginResetModel();
+        m_dataSet = nullptr;
+        m_bookmarks.clear();
+        m_rowOfId.clear();
+        m_blocks.clear();
+        m_blockUse.clear();
+        m_selection.clear();
+        m_complete = true;
+        m_showsInsertRow = false;
+        endResetModel();
+        break;
     case DataSetEvent::Opened:
     case DataSetEvent::Closed:
     case DataSetEvent::DataChanged:
@@ -158,11 +172,11 @@ void TableModel::dataSetChanged(DataSetEvent event)
 
 int TableModel::rowOfCurrent()
 {
-    if (!m_dataSet.isOpen())
+    if (!m_dataSet || !m_dataSet->isOpen())
         return -1;
     if (inserting() && m_showsInsertRow)
         return int(m_bookmarks.size());
-    const Bookmark current = m_dataSet.bookmark();
+    const Bookmark current = m_dataSet->bookmark();
     if (!current.isValid())
         return -1;
     auto it = m_rowOfId.find(current.id);
@@ -184,7 +198,7 @@ bool TableModel::makeCurrent(int row)
     if (inserting() && row == int(m_bookmarks.size()))
         return true;
     const Bookmark b = bookmarkAt(row);
-    return b.isValid() && m_dataSet.gotoBookmark(b);
+    return m_dataSet && b.isValid() && m_dataSet->gotoBookmark(b);
 }
 
 void TableModel::selectRow(int row, bool selected)
@@ -239,7 +253,7 @@ const std::vector<Value>* TableModel::rowValues(int row) const
         std::unordered_map<std::int64_t, size_t> slot;
         for (size_t i = 0; i < wanted.size(); ++i)
             slot.emplace(wanted[i].id, i);
-        for (DataSet::StoredRow& r : const_cast<DataSet&>(m_dataSet).readRows(wanted))
+        for (DataSet::StoredRow& r : m_dataSet->readRows(wanted))
             contents[slot[r.bookmark.id]] = std::move(r.values);
         if (int(m_blocks.size()) >= MaxBlocks) {
             m_blocks.erase(m_blockUse.front());
@@ -255,7 +269,7 @@ const std::vector<Value>* TableModel::rowValues(int row) const
 
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !m_dataSet.isOpen() || index.row() >= rowCount())
+    if (!index.isValid() || !m_dataSet || !m_dataSet->isOpen() || index.row() >= rowCount())
         return QVariant();
     const int row = index.row();
     if (role == SelectedRole)
@@ -265,19 +279,19 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
 
     // The cursor's row while it is being edited or inserted shows the cursor's values.
     const bool insertRow = m_showsInsertRow && row == int(m_bookmarks.size());
-    const bool editedRow = !insertRow && m_dataSet.isEditing() && m_dataSet.bookmark() == bookmarkAt(row);
+    const bool editedRow = !insertRow && m_dataSet->isEditing() && m_dataSet->bookmark() == bookmarkAt(row);
     std::vector<Value> own;
     const std::vector<Value>* values = nullptr;
     if (insertRow || editedRow) {
-        for (int i = 0; i < m_dataSet.storedFieldCount(); ++i)
-            own.push_back(m_dataSet.value(i));
+        for (int i = 0; i < m_dataSet->storedFieldCount(); ++i)
+            own.push_back(m_dataSet->value(i));
         values = &own;
     } else {
         values = rowValues(row);
         if (!values)
             return QVariant();
     }
-    const StoredRowView view(m_dataSet, *values);
+    const StoredRowView view(*m_dataSet, *values);
     if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
         const auto& hook = role == Qt::ForegroundRole ? m_foreground : m_background;
         if (!hook)
@@ -288,7 +302,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     const int f = fieldOfColumn(index.column());
     if (f < 0)
         return QVariant();
-    const FieldDef& def = m_dataSet.fieldDefs()[f];
+    const FieldDef& def = m_dataSet->fieldDefs()[f];
     const Value v = view.value(f);
     return role == Qt::EditRole ? QVariant(convert::toString(def, v)) : QVariant(displayText(def, v));
 }
@@ -304,21 +318,21 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     const int field = fieldOfColumn(index.column());
-    if (!m_readOnly && field >= 0 && field < m_dataSet.storedFieldCount() && dynamic_cast<const Table*>(&m_dataSet))
+    if (!m_readOnly && field >= 0 && field < m_dataSet->storedFieldCount() && dynamic_cast<const Table*>(m_dataSet))
         f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    auto* table = dynamic_cast<Table*>(&m_dataSet);
+    auto* table = dynamic_cast<Table*>(m_dataSet);
     const int f = fieldOfColumn(index.column());
-    if (!table || m_readOnly || role != Qt::EditRole || f < 0 || f >= m_dataSet.storedFieldCount())
+    if (!table || m_readOnly || role != Qt::EditRole || f < 0 || f >= m_dataSet->storedFieldCount())
         return false;
     if (!makeCurrent(index.row()))
         return false;
     table->edit();
-    table->fieldByName(m_dataSet.fieldDefs()[f].name).setString(value.toString());
+    table->fieldByName(m_dataSet->fieldDefs()[f].name).setString(value.toString());
     return true;
 }
 
@@ -335,11 +349,11 @@ void TableModel::fetchMore(const QModelIndex& parent)
 
 void TableModel::appendBookmarks(int count)
 {
-    if (m_complete)
+    if (m_complete || !m_dataSet)
         return;
     const int first = int(m_bookmarks.size());
     const std::vector<Bookmark> more =
-        m_dataSet.bookmarksAfter(m_bookmarks.empty() ? Bookmark() : m_bookmarks.back(), count);
+        m_dataSet->bookmarksAfter(m_bookmarks.empty() ? Bookmark() : m_bookmarks.back(), count);
     if (int(more.size()) < count)
         m_complete = true;
     if (more.empty())

@@ -22,6 +22,7 @@ namespace data {
 // row being edited from the cursor, and shows a new row being inserted as an extra last
 // row. Editing through setData() moves the cursor to the row and puts it in edit state
 // (tables only); the edit is posted by the cursor's own rules (moving away posts).
+// A model that outlives its data set becomes empty.
 class TableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -82,7 +83,7 @@ private:
     const std::vector<Value>* rowValues(int row) const;
     int fieldOfColumn(int column) const;
 
-    DataSet& m_dataSet;
+    DataSet* m_dataSet;  // null once the data set is destroyed: the model is then empty
     DataSet::Subscription m_subscription;
     QList<Column> m_columns;
     std::vector<int> m_columnFields;

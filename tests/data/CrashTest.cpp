@@ -118,7 +118,10 @@ TEST(DataCrash, KilledSavesAreWholeOrAbsent)
         child.kill();  // SIGKILL
         child.waitForFinished();
 
-        auto session = folder.session("sCheck");
+        // The other tables' passwords come first: a wrong key must not spoil the rollback.
+        auto session = std::make_unique<data::Session>("sCheck", folder.path());
+        for (const char* t : {"IRow", "IHead", "Products", "Customers"})
+            session->addPassword(folder.password(QString::fromLatin1(t)));
         for (const char* t : {"Customers", "Products", "IHead", "IRow"}) {
             // Opening the table rolls back what the kill left half done.
             data::Query check(*session);

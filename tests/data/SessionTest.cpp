@@ -143,6 +143,12 @@ TEST(Session, TransactionsWriteSeveralTablesAllOrNothing)
     EXPECT_EQ(heads.recordCount(), 1);
     EXPECT_EQ(rows.recordCount(), 3);
 
+    {
+        // SQLite attaches no file inside a transaction: the error says what to do.
+        Session::Transaction tx(*session);
+        EXPECT_EQ(openError(*session, "Products"), data::SqlError);
+    }
+
     // A nested transaction is a savepoint: its rollback leaves the outer one's work.
     {
         Session::Transaction outer(*session);
@@ -218,6 +224,26 @@ TEST(Session, MemoryTablesAreSharedBySessionsUntilDropped)
     work.close();
     second->dropMemoryTable(name);
     EXPECT_FALSE(first->memoryTableExists(name));
+}
+
+TEST(Session, TableNamesArePlainNamesOfTheFolder)
+{
+    datatest::DataFolder folder;
+    auto session = folder.session();
+    for (const char* name : {"../Databases/Customers", "/etc/passwd", ".Sessions", "Sub/Customers", ""})
+        EXPECT_EQ(openError(*session, QString::fromLatin1(name)), data::TableNotFound) << name;
+    EXPECT_EQ(openError(*session, "CUSTOMERS"), 0);  // letter case does not matter
+}
+
+TEST(Session, AQueryMayOutliveItsSession)
+{
+    datatest::DataFolder folder;
+    auto session = folder.session();
+    auto q = std::make_unique<data::Query>(*session);
+    q->setSql("SELECT COUNT(*) FROM Taxes");
+    q->open();
+    session.reset();
+    q.reset();  // releases nothing in the session that is gone
 }
 
 TEST(Session, ASessionOfAMissingFolderFailsWhenUsed)

@@ -145,3 +145,25 @@ TEST_F(TableModelTest, AGridOverAQueryAndItsCalculatedField)
     q.last();
     EXPECT_EQ(model.rowOfCurrent(), 2);
 }
+
+TEST(TableModelLifetime, AModelAndADetailOutlivingTheirTablesAreSafe)
+{
+    datatest::DataFolder folder;
+    auto session = folder.session();
+    auto heads = std::make_unique<Table>(*session, "IHead");
+    Table rows(*session, "IRow");
+    rows.setMaster(*heads, "ID", "ID");
+    heads->open();
+    rows.open();
+    ASSERT_TRUE(heads->append());
+    ASSERT_TRUE(heads->post());
+    TableModel model(*heads);
+    EXPECT_EQ(model.rowCount(), 1);
+    heads.reset();  // a window's table goes before its grid
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
+    EXPECT_FALSE(model.makeCurrent(0));
+    ASSERT_TRUE(rows.append());  // the detail is no longer linked
+    EXPECT_TRUE(rows.fieldByName("ID").isNull());
+    rows.cancel();
+}
