@@ -22,14 +22,16 @@ public:
 
     // Takes a newly created window; sets the reference other windows reach it by, if any.
     template <class W>
-    W* keep(W* window, W** reference = nullptr)
+    W* keep(W* window)
     {
-        std::function<void()> clear;
-        if (reference) {
-            *reference = window;
-            clear = [reference] { *reference = nullptr; };
-        }
-        m_entries.push_back({window, std::move(clear)});
+        m_entries.push_back({window, {}});
+        return window;
+    }
+    template <class W, class R>
+    W* keep(W* window, R** reference)
+    {
+        *reference = window;
+        m_entries.push_back({window, [reference] { *reference = nullptr; }});
         return window;
     }
 

@@ -8,9 +8,15 @@
 #include "platform/Help.h"
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
+#include "printing/PreviewInterface.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
 #include "app/Windows.h"
+#include "invoicing/GetInv.h"
+#include "invoicing/Invoice.h"
+#include "registers/Taxes.h"
+#include "registers/Taxget.h"
+#include "registers/qrTaxPrint.h"
 #include "setup/Company.h"
 #include "setup/Documentdata.h"
 #include "widgets/Form.h"
@@ -61,6 +67,7 @@ void TfmStart::FormCreate()
 {
     core::StartupValues& values = core::startupValues();
     app::runStartupSequence(values);
+    printing::installPreviewInterface();
     // The start picture in the middle of the usable screen.
     Image1->move((values.screenWidth - Image1->width()) / 2, (values.usableScreenHeight - Image1->height()) / 2);
 }
@@ -96,7 +103,7 @@ void TfmStart::buildMenu()
     };
 
     mnInvoicing = heading("mnInvoicing", QStringLiteral("Invoicing"));
-    mnWriteInvoice = addCommand(mnInvoicing, "mnWriteInvoice", QStringLiteral("Write invoice"), nullptr);
+    mnWriteInvoice = addCommand(mnInvoicing, "mnWriteInvoice", QStringLiteral("Write invoice"), &TfmStart::mnWriteInvoiceClick);
     mnPayments = addCommand(mnInvoicing, "mnPayments", QStringLiteral("Register payments"), nullptr);
     mnReminders = addCommand(mnInvoicing, "mnReminders", QStringLiteral("Reminders"), nullptr);
     mnFinanceCharging = addCommand(mnInvoicing, "mnFinanceCharging", QStringLiteral("Finance charging"), nullptr);
@@ -115,7 +122,7 @@ void TfmStart::buildMenu()
     mnCustomers = addCommand(mnDatabases, "mnCustomers", QStringLiteral("Customers"), nullptr);
     mnProducts = addCommand(mnDatabases, "mnProducts", QStringLiteral("Products"), nullptr);
     mnInvoices = addCommand(mnDatabases, "mnInvoices", QStringLiteral("Invoices"), nullptr);
-    mnTaxes = addCommand(mnDatabases, "mnTaxes", QStringLiteral("Taxes"), nullptr);
+    mnTaxes = addCommand(mnDatabases, "mnTaxes", QStringLiteral("Taxes"), &TfmStart::mnTaxesClick);
 
     mnSystem = heading("mnSystem", QStringLiteral("System"));
     mnCompany = addCommand(mnSystem, "mnCompany", QStringLiteral("Company data"), &TfmStart::mnCompanyClick);
@@ -135,6 +142,24 @@ void TfmStart::mnExitClick()
 {
     if (platform::messages().confirm(QStringLiteral("Exit program?")))
         QApplication::exit(0);
+}
+
+void TfmStart::mnWriteInvoiceClick()
+{
+    app::CommandWindows windows;
+    TfmInvoice* editor = windows.keep(new TfmInvoice(this), &fmInvoice);
+    windows.keep(new TfmTaxget(this), &fmTaxget);
+    windows.keep(new TfmGetInv(this), &fmGetInv);
+    windows.showModal(*editor);
+}
+
+void TfmStart::mnTaxesClick()
+{
+    // The list report is made first and released last.
+    TfmqrTaxPrint listReport;
+    app::CommandWindows windows;
+    TfmTaxes* taxes = windows.keep(new TfmTaxes(&listReport, this));
+    windows.showModal(*taxes);
 }
 
 void TfmStart::mnCompanyClick()

@@ -57,6 +57,8 @@ public:
 
 public slots:
     void mnExitClick();
+    void mnWriteInvoiceClick();
+    void mnTaxesClick();
     void mnCompanyClick();
     void mnSetupClick();
     void mnAbotZoviduClick();

@@ -1,3 +1,8 @@
 #include "app/Windows.h"
 
+InvoiceEditorAccess* fmInvoice = nullptr;
+QDialog* fmTaxget = nullptr;
+QDialog* fmCustGet = nullptr;
+QDialog* fmGetInv = nullptr;
+QDialog* fmArtsok = nullptr;
 TfmDocumentdata* fmDocumentdata = nullptr;

@@ -1,9 +1,44 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 // Process-wide references to the windows that other windows must reach while they are
 // open. A menu command sets a reference when it creates the window and clears it when it
-// releases the window; outside that time the reference is null.
+// releases the window; outside that time the reference is null. Windows reach each other
+// only through these references and the small interfaces below, never through each
+// other's headers.
+
+namespace data {
+class Table;
+}
+
+// What the invoice editor's companion dialogs (tax picker, customer search, invoice picker,
+// product search) and finance charging reach of the editor while it is open.
+class InvoiceEditorAccess {
+public:
+    virtual ~InvoiceEditorAccess() = default;
+    // The rows of the invoice being written; dialogs write into its current row.
+    virtual data::Table& invoiceRows() = 0;
+    // The editor's own table of saved invoice heads, in the editor's current order.
+    virtual data::Table& invoiceHeads() = 0;
+    // Loads the current row of invoiceHeads() into the editor.
+    virtual void LoadInvoice() = 0;
+    // Fills the customer fields of the head; a line 3 without value leaves that box as it is.
+    virtual void setCustomer(const QString& customerNo, const QString& name, const QString& reference,
+                             const QString& line1, const QString& line2, const std::optional<QString>& line3) = 0;
+    virtual void focusInvoiceDate() = 0;
+    // Puts the rows grid's cell cursor on a column (positions count the hidden "Discount").
+    virtual void setRowsColumn(int column) = 0;
+};
 
 class TfmDocumentdata;
+class QDialog;
 
+extern InvoiceEditorAccess* fmInvoice;
+extern QDialog* fmTaxget;
+extern QDialog* fmCustGet;
+extern QDialog* fmGetInv;
+extern QDialog* fmArtsok;
 extern TfmDocumentdata* fmDocumentdata;

@@ -1,12 +1,10 @@
 #include "app/Application.h"
 #include "app/Start.h"
-#include "printing/PreviewInterface.h"
 
 int main(int argc, char* argv[])
 {
     app::Application application(argc, argv);
-    printing::installPreviewInterface();  // every report previews in the program's own window
-    TfmStart mainWindow;
+    TfmStart mainWindow;  // its creation runs the start-up sequence
     mainWindow.showMaximized();
     return application.exec();
 }

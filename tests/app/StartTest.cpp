@@ -9,6 +9,7 @@
 #include "platform/Modal.h"
 #include "platform/Screen.h"
 #include "platform/SystemFormats.h"
+#include "report/PreviewInterface.h"
 #include "support/TempFolder.h"
 
 #include <QDialog>
@@ -36,6 +37,7 @@ protected:
         platform::setScreenSizeForTests(std::nullopt);
         platform::setSystemFormats(platform::SystemFormats{});
         core::startupValues() = core::StartupValues{};
+        report::registerPreviewInterface(nullptr);  // the start registers the program's own preview
     }
     void setCountryNumber(int number)
     {
@@ -76,6 +78,7 @@ TEST_F(StartTest, FoldersComeFromTheCurrentFolderAndMissingFilesGiveDefaults)
     EXPECT_EQ(v.bottomMargin, 15);
     EXPECT_TRUE(v.company.name.isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_NE(report::previewInterface(), nullptr);
 }
 
 TEST_F(StartTest, SettingsAreReadAtStart)

@@ -1,0 +1,95 @@
+#include "invoicing/GetInv.h"
+
+#include "app/Windows.h"
+#include "data/Table.h"
+#include "platform/Screen.h"
+#include "widgets/DbGrid.h"
+#include "widgets/DbNavigator.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TfmGetInv::TfmGetInv(QWidget* parent) : widgets::Form(parent)
+{
+    setObjectName(QStringLiteral("fmGetInv"));
+    setWindowTitle(QStringLiteral("Get invoice"));
+    setHelpTopic(QStringLiteral("IDH_GetInv"));
+    setHelpContext(26);
+    addBackItem();
+    addHelpItem();
+
+    lbNote = new QLabel(QStringLiteral("Blue = unprinted, gray = archived"), panel());
+    lbNote->setAlignment(Qt::AlignHCenter);
+    gdFaktsok = new widgets::DbGrid(panel());
+    gdFaktsok->setObjectName(QStringLiteral("gdFaktsok"));
+    gdFaktsok->setToolTip(QStringLiteral("Doubleclick to fetch"));
+    gdFaktsok->setFitColumns(true);
+    connect(gdFaktsok, &widgets::DbGrid::titleClick, this, &TfmGetInv::gdFaktsokTitleClick);
+    connect(gdFaktsok, &widgets::DbGrid::dblClick, this, &TfmGetInv::gdFaktsokDblClick);
+    gdFaktsok->onKeyDown = [this](QKeyEvent* event) {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+            return false;
+        gdFaktsokDblClick();
+        return true;
+    };
+    dbnFaktsok = new widgets::DbNavigator(panel());
+    dbnFaktsok->setObjectName(QStringLiteral("dbnFaktsok"));
+    dbnFaktsok->button(widgets::DbNavigator::Button::Insert)->hide();
+
+    auto* layout = new QVBoxLayout(panel());
+    layout->addWidget(lbNote);
+    layout->addWidget(gdFaktsok, 1);
+    layout->addWidget(dbnFaktsok, 0, Qt::AlignLeft);
+
+    const platform::ScreenSize screen = platform::screenSize();
+    resize(std::max(screen.width, 640), std::max(screen.usableHeight, 480));
+}
+
+QColor TfmGetInv::stateColour(bool printed, bool archived)
+{
+    if (!printed)
+        return Qt::blue;
+    return archived ? Qt::gray : Qt::black;
+}
+
+void TfmGetInv::showEvent(QShowEvent* event)
+{
+    widgets::Form::showEvent(event);
+    if (!fmInvoice)
+        return;
+    data::Table& heads = fmInvoice->invoiceHeads();
+    gdFaktsok->setDataSet(heads, {{QStringLiteral("Document")},
+                                  {QStringLiteral("Invoice date")},
+                                  {QStringLiteral("Customer no")},
+                                  {QStringLiteral("Customer")}});
+    gdFaktsok->tableModel()->setRowForeground([](const data::RowView& row) {
+        const data::FieldRef archived = row.fieldByName(QStringLiteral("Archived"));
+        return stateColour(row.fieldByName(QStringLiteral("Printed")).asBool(),
+                           !archived.isNull() && archived.asDate().dayNumber() != 0);
+    });
+    dbnFaktsok->bind(heads);
+    heads.first();
+    gdFaktsok->setFocus();
+}
+
+void TfmGetInv::gdFaktsokTitleClick(const QString& field)
+{
+    if (!fmInvoice)
+        return;
+    // The order lasts for the editor's life.
+    QString index = QStringLiteral("Invoice date");
+    if (field == QLatin1String("Customer no") || field == QLatin1String("Customer"))
+        index = field;
+    fmInvoice->invoiceHeads().setIndexName(index);
+}
+
+void TfmGetInv::gdFaktsokDblClick()
+{
+    if (fmInvoice && !fmInvoice->invoiceHeads().isEmpty())
+        fmInvoice->LoadInvoice();
+    close();
+}
+
+void TfmGetInv::FormClose() { gdFaktsok->clearDataSet(); }

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "app/Windows.h"
+#include "core/Date.h"
+#include "core/Money.h"
+#include "widgets/Form.h"
+
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace data {
+class Query;
+class Session;
+class Table;
+}
+namespace settings {
+class IniFile;
+}
+namespace widgets {
+class DbGrid;
+}
+
+// The invoice editor: the head of an invoice, credit invoice or receipt, its rows in the
+// work table TRow, the total, numbering, saving to IHead/IRow, reopening saved invoices,
+// printing through the preview, and the sales statistics that a printed invoice raises.
+//
+// Its tables share one session (one connection): the head, its rows and the statistics
+// of one print are written in one transaction, all or nothing.
+class TfmInvoice : public widgets::Form, public InvoiceEditorAccess {
+    Q_OBJECT
+public:
+    explicit TfmInvoice(QWidget* parent = nullptr);
+    ~TfmInvoice() override;
+
+    // Rows grid columns, counting the hidden "Discount".
+    enum Column { ColItem, ColCode, ColDescription, ColQty, ColUnit, ColPrice, ColDiscount, ColSum };
+
+    // --- head
+    QComboBox* cbDocument;
+    QLineEdit* edInvNo;
+    QLabel* lbInvDate;
+    QDateEdit* edInvDate;
+    QLabel* lbDueDate;
+    QDateEdit* edDueDate;
+    QLineEdit* edCustNo;
+    QLineEdit* edCust;
+    QLineEdit* edCustAddressLine1;
+    QLineEdit* edCustAddressLine2;
+    QLineEdit* edCustAddressLine3;
+    QLineEdit* edYourReference;
+    QLineEdit* edOurReference;
+    QLabel* imgLogo;
+
+    // --- commands
+    QPushButton* btnNewInvoice;
+    QPushButton* btnOpen;
+    QPushButton* btnPrint;
+    QPushButton* btnAbort;
+    QPushButton* btnAddRow;
+    QPushButton* btnDeleterow;
+    QPushButton* btnProducts;
+    QPushButton* btnCustomers;
+    QPushButton* btnTaxes;
+    QAction* mnSavePdf;
+
+    // --- rows and total
+    widgets::DbGrid* gdInvoiceRows;
+    QLineEdit* edTotal;
+    QPlainTextEdit* mTotal;
+    QWidget* pnlTerms;
+    QLabel* lbTermsDays;
+
+    // --- foot
+    QLabel* lbFootName;
+    QLabel* lbFootAddress;
+    QLabel* lbFootCity;
+    QLabel* lbFootZip;
+    QLabel* lbFootPhone;
+    QLabel* lbFootFax;
+    QLabel* lbFootEmail;
+    QLabel* lbFootBank;
+
+    // --- state
+    bool IsSaved = true;
+    bool IsPrinted = true;
+    bool IsOpened = false;
+    bool OpenedStandard = false;
+    bool OpenedPrinted = false;
+    bool ViewOnly = false;
+    qint64 OpenedId = 0;
+    QString CallerMode;
+    core::Money InvoiceTotal;
+    int Terms = 0;  // days net, printed on the invoice
+
+    // --- rows and totals
+    void AllRows();
+    bool Totalsums();
+    bool EmptyInvoice();
+    void gdInvoiceRowsColExit(int column);
+    void gdInvoiceRowsColEnter(int column);
+    void gdInvoiceRowsKeyDown(QKeyEvent* event);
+    void gdInvoiceRowsMouseDown(QMouseEvent* event);
+    void dbTRowAfterDelete();
+
+    // --- head, numbering, saving
+    void btnNewInvoiceClick();
+    void btnOpenClick();
+    void btnPrintClick();
+    void btnAbortClick();
+    void cbDocumentChange();
+    void edInvDateExit();
+    void edDueDateExit();
+    void edCustNoExit();
+    void mnSavePdfClick();
+    void LockEditing();
+    void UnlockEditing();
+    void EmptyHead();
+    QString NextInvoiceNumber();
+    bool SaveInvoice();
+    // Needs the products table open (the print flow opens it around the update).
+    void UpdateStatistics();
+
+    // The document kind chosen in the head.
+    QString documentKind() const;
+    bool isLocked() const { return m_locked; }
+    int dayCounter() const { return m_dayCounter; }
+
+    // --- what the companion dialogs reach
+    data::Table& invoiceRows() override;
+    data::Table& invoiceHeads() override;
+    void LoadInvoice() override;
+    void setCustomer(const QString& customerNo, const QString& name, const QString& reference, const QString& line1,
+                     const QString& line2, const std::optional<QString>& line3) override;
+    void focusInvoiceDate() override;
+    void setRowsColumn(int column) override;
+
+protected:
+    void FormClose() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHead();
+    void buildButtons();
+    void buildRows();
+    void buildFoot();
+    void FormCreate();
+    void openTables();
+    void readSettings();
+    void showLogo();
+    void showTerms();
+    void layOutForScreen();
+    void checkLimits(int column);
+    // Posts a pending row edit and drops a last row that has neither text nor price.
+    void settleRows();
+    // Runs the print flow; false when an engine error stopped the saving after the print.
+    void printInvoice();
+    core::Date invoiceDate() const;
+    core::Date dueDate() const;
+    void setInvoiceDate(core::Date date);
+    void setDueDate(core::Date date);
+    void reportEngineError(const std::exception& error);
+
+    std::unique_ptr<data::Session> m_session;
+    std::unique_ptr<data::Table> m_TRow;
+    std::unique_ptr<data::Table> m_IHead;
+    std::unique_ptr<data::Table> m_IRow;
+    std::unique_ptr<data::Table> m_customers;
+    std::unique_ptr<data::Table> m_products;
+    std::unique_ptr<data::Query> m_total;
+    std::unique_ptr<settings::IniFile> m_settings;
+    QStringList m_passwords;
+
+    bool m_autonum = false;
+    bool m_rounding = false;
+    int m_dayCounter = 0;
+    bool m_locked = true;
+};

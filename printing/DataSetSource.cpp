@@ -1,0 +1,56 @@
+#include "printing/DataSetSource.h"
+
+#include "data/DataSet.h"
+#include "platform/SystemFormats.h"
+
+namespace printing {
+
+void DataSetSource::first() { m_dataSet.first(); }
+
+void DataSetSource::next() { m_dataSet.next(); }
+
+bool DataSetSource::eof() const { return m_dataSet.eof() || m_dataSet.isEmpty(); }
+
+QVariant DataSetSource::value(const QString& field) const
+{
+    if (eof())
+        return {};
+    const int index = m_dataSet.fieldIndex(field);
+    if (index < 0)
+        return {};
+    const data::FieldRef f = m_dataSet.field(index);
+    if (f.isNull())
+        return {};
+    switch (f.def().type) {
+    case data::FieldType::Currency: return QVariant::fromValue(f.asMoney());
+    case data::FieldType::Date: return f.asDate().toQDate();
+    case data::FieldType::Float: return f.asDouble();
+    case data::FieldType::Boolean: return f.asBool();
+    case data::FieldType::Integer:
+    case data::FieldType::SmallInt:
+    case data::FieldType::AutoInc: return qint64(f.asInt());
+    default: return f.asString();
+    }
+}
+
+QString DataSetSource::text(const QString& field) const
+{
+    if (eof())
+        return {};
+    const int index = m_dataSet.fieldIndex(field);
+    if (index < 0)
+        return {};
+    const data::FieldRef f = m_dataSet.field(index);
+    if (f.isNull())
+        return {};
+    switch (f.def().type) {
+    case data::FieldType::Currency: return platform::formatCurrency(f.asMoney());
+    case data::FieldType::Float: return platform::formatNumber(f.asDouble());
+    case data::FieldType::Date: return platform::formatDate(f.asDate());
+    default: return f.asString();
+    }
+}
+
+int DataSetSource::recordCount() const { return m_dataSet.recordCount(); }
+
+} // namespace printing

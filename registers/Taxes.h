@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/Form.h"
+
+#include <memory>
+
+class QPushButton;
+
+namespace data {
+class Session;
+class Table;
+}
+namespace widgets {
+class DbEdit;
+class DbGrid;
+}
+class TfmqrTaxPrint;
+
+// "Taxes": the register of tax rates that invoice tax rows are made from. Rates are edited
+// in place; a rate without a description does not survive the closing of the window.
+class TfmTaxes : public widgets::Form {
+    Q_OBJECT
+public:
+    // The list report is created by the menu command before the register and outlives it.
+    explicit TfmTaxes(TfmqrTaxPrint* listReport, QWidget* parent = nullptr);
+    ~TfmTaxes() override;
+
+    widgets::DbGrid* gdTaxes;
+    widgets::DbEdit* dbedDescription;
+    widgets::DbEdit* dbedPercent;
+    QPushButton* btnNy;
+    QPushButton* btnRadera;
+
+    data::Table& table() { return *m_taxes; }
+
+    void btnNyClick();
+    void btnRaderaClick();
+    void mnBackClick();
+    void mnPrintClick();
+
+protected:
+    void FormClose() override;
+
+private:
+    TfmqrTaxPrint* m_listReport;
+    std::unique_ptr<data::Session> m_session;
+    std::unique_ptr<data::Table> m_taxes;
+};

@@ -1,0 +1,406 @@
+#include "invoicing/InvoiceEditorFixture.h"
+
+#include "invoicing/InvoiceRules.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+using invoicetest::InvoiceEditorTest;
+using invoicetest::PreviewAnswer;
+using core::Money;
+
+namespace {
+
+Money m(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+
+QString todayNumber(int counter, const QString& format = QStringLiteral("yyyy-MM-dd"))
+{
+    return invoicing::invoiceNumber(core::Date::today(), format, counter);
+}
+
+} // namespace
+
+TEST_F(InvoiceEditorTest, OpensLockedWithNothingToSaveOrPrint)
+{
+    TfmInvoice& e = openEditor();
+    EXPECT_TRUE(e.isLocked());
+    EXPECT_FALSE(e.edCustNo->isEnabled());
+    EXPECT_FALSE(e.gdInvoiceRows->isEnabled());
+    EXPECT_EQ(e.edInvNo->text(), QStringLiteral("Invoice no"));
+    EXPECT_EQ(e.edCust->text(), QStringLiteral("Customer"));
+    EXPECT_TRUE(e.IsSaved);
+    EXPECT_TRUE(e.IsPrinted);
+    EXPECT_EQ(e.cbDocument->currentText(), QStringLiteral("Invoice"));
+    EXPECT_EQ(core::Date::fromQDate(e.edInvDate->date()), core::Date::today());
+    closeEditor();
+    EXPECT_TRUE(messages.shown.isEmpty());  // closing asks nothing
+}
+
+TEST_F(InvoiceEditorTest, TypedRowsAreSummedWhenAColumnIsLeft)
+{
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("1"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("3"), QStringLiteral("pcs"),
+            QStringLiteral("12.50"));
+    EXPECT_EQ(e.gdInvoiceRows->selectedIndex(), TfmInvoice::ColSum);  // Enter in Price skips Discount
+    data::Table& rows = e.invoiceRows();
+    EXPECT_EQ(rows.fieldByName("Sum").asMoney(), m("37.50"));
+    EXPECT_EQ(rows.fieldByName("Description").asString(), QStringLiteral("Widget"));
+    EXPECT_EQ(e.InvoiceTotal, m("37.50"));
+    EXPECT_EQ(e.edTotal->text(), QStringLiteral("37.50"));
+
+    // Enter in "Sum" appends a row and goes to "Item".
+    press(Qt::Key_Return);
+    EXPECT_EQ(e.gdInvoiceRows->selectedIndex(), TfmInvoice::ColItem);
+    typeCells(TfmInvoice::ColQty, {QStringLiteral("1.5")});
+    typeCells(TfmInvoice::ColPrice, {QStringLiteral("0.25")});
+    EXPECT_EQ(rows.fieldByName("Sum").asMoney(), m("0.38"));
+    EXPECT_EQ(e.InvoiceTotal, m("37.88"));
+
+    // Text in a number column is refused with the engine's message and nothing is stored.
+    messages.clear();
+    typeCells(TfmInvoice::ColQty, {QStringLiteral("abc")});
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(rows.fieldByName("Qty").asDouble(), 1.5);
+}
+
+TEST_F(InvoiceEditorTest, TaxRowsCreditAndRoundedDisplay)
+{
+    writeSettings("[Invoice]\nRounding=1\n");
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("1"));
+    data::Table& rows = e.invoiceRows();
+    auto add = [&rows](const char* code, double qty, const char* unit, const char* price) {
+        rows.append();
+        rows.fieldByName("Code").setString(QString::fromLatin1(code));
+        rows.fieldByName("Qty").setDouble(qty);
+        rows.fieldByName("Unit").setString(QString::fromLatin1(unit));
+        if (price)
+            rows.fieldByName("Price").setMoney(m(price));
+        rows.post();
+    };
+    add("P1", 1, "pcs", "1000");
+    add("P2", 1, "pcs", "150");
+    add("Tax", 7.5, "%", nullptr);
+    e.gdInvoiceRowsColExit(TfmInvoice::ColPrice);
+    rows.last();
+    EXPECT_EQ(rows.fieldByName("Price").asMoney(), m("1150"));
+    EXPECT_EQ(rows.fieldByName("Sum").asMoney(), m("86.25"));
+    EXPECT_EQ(e.InvoiceTotal, m("1236.25"));
+    EXPECT_EQ(e.edTotal->text(), QStringLiteral("1,236.00"));  // shown rounded, kept exact
+
+    e.cbDocument->setCurrentText(QStringLiteral("Credit invoice"));
+    e.gdInvoiceRowsColExit(TfmInvoice::ColPrice);
+    EXPECT_EQ(e.InvoiceTotal, m("-1236.25"));
+    EXPECT_EQ(e.edTotal->text(), QStringLiteral("-1,236.00"));
+
+    // Deleting a row recomputes the total at once, the tax row keeps its old base.
+    rows.first();
+    rows.remove();
+    EXPECT_EQ(e.InvoiceTotal, m("-236.25"));
+}
+
+TEST_F(InvoiceEditorTest, LimitChecksClearTheValueAndMoveTheCellCursor)
+{
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("1"));
+    typeCells(TfmInvoice::ColQty, {QStringLiteral("1000000")});
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Please, not more than 999 999")});
+    EXPECT_EQ(messages.beeps, 1);
+    EXPECT_TRUE(e.invoiceRows().fieldByName("Qty").isNull());
+    EXPECT_EQ(e.gdInvoiceRows->selectedIndex(), TfmInvoice::ColDescription);
+
+    messages.clear();
+    typeCells(TfmInvoice::ColQty, {QStringLiteral("999999")});
+    EXPECT_TRUE(messages.shown.isEmpty());
+    typeCells(TfmInvoice::ColQty, {QStringLiteral("2")});
+    typeCells(TfmInvoice::ColPrice, {QStringLiteral("500000")});  // a large price alone is fine
+    EXPECT_TRUE(messages.shown.isEmpty());
+    typeCells(TfmInvoice::ColPrice, {QStringLiteral("1000000")});
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Please, not more than 999 999:-")});
+    EXPECT_EQ(e.gdInvoiceRows->selectedIndex(), TfmInvoice::ColUnit);
+
+    messages.clear();
+    typeCells(TfmInvoice::ColQty, {QStringLiteral("100000")});
+    typeCells(TfmInvoice::ColPrice, {QStringLiteral("100000")});
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Please, not more than 99 999:-")});
+    EXPECT_EQ(e.gdInvoiceRows->selectedIndex(), TfmInvoice::ColQty);
+}
+
+TEST_F(InvoiceEditorTest, CustomerNumberFillsTheHeadByTheAddressRule)
+{
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"), QStringLiteral("Mr Smith"));
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("42"));
+    EXPECT_EQ(e.edCust->text(), QStringLiteral("Smith & Co"));
+    EXPECT_EQ(e.edYourReference->text(), QStringLiteral("Mr Smith"));
+    EXPECT_EQ(e.edCustAddressLine3->text(), QStringLiteral("8001 Cape Town"));
+    EXPECT_TRUE(e.edInvDate->hasFocus());
+
+    // Quotes or a percent sign are just a number that is not there.
+    e.btnAbort->click();
+    newInvoice(QStringLiteral("4%' OR '1'='1"));
+    EXPECT_TRUE(e.edCust->text().isEmpty());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(InvoiceEditorTest, NumbersCountOnWithinADayAndRestartTheNextDay)
+{
+    const QString iso = QStringLiteral("yyyy-MM-dd");
+    writeSettings("[Invoice]\nAutonum=1\nLastDate=" + core::Date::today().format(iso).toUtf8() + "\nLastNo=5\n");
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("1"));
+    EXPECT_EQ(e.edInvNo->text(), todayNumber(6));
+    e.btnAbortClick();
+    closeEditor();
+    EXPECT_EQ(settingsFile().readInteger("Invoice", "LastNo", 0), 6);
+    EXPECT_EQ(settingsFile().readString("Invoice", "LastDate", ""), core::Date::today().format(iso));
+
+    // Written on another day, the counter starts again at 1.
+    writeSettings("[Invoice]\nAutonum=1\nLastDate=" + core::Date::today().addDays(-1).format(iso).toUtf8() + "\nLastNo=9\n");
+    openEditor();
+    newInvoice(QStringLiteral("1"));
+    EXPECT_EQ(editor->edInvNo->text(), todayNumber(1));
+
+    // The short date format without its separators.
+    platform::SystemFormats f = platform::systemFormats();
+    f.shortDateFormat = QStringLiteral("dd.MM.yyyy");
+    platform::setSystemFormats(f);
+    newInvoice(QStringLiteral("1"));
+    EXPECT_EQ(editor->edInvNo->text(), todayNumber(2, f.shortDateFormat));
+}
+
+TEST_F(InvoiceEditorTest, SavedUnprintedInvoiceHasNoNumberAndReopensWithANewOne)
+{
+    writeSettings("[Invoice]\nAutonum=1\nTerms=14\n");
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("7"), QStringLiteral("Smith & Co"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("2"), QString(), QStringLiteral("10"));
+    leaveRowsGrid();
+    const QString shownNumber = e.edInvNo->text();
+    EXPECT_EQ(shownNumber, todayNumber(1));
+    messages.answers = {false, true};  // print? no; save? yes
+    closeEditor();
+    EXPECT_EQ(messages.texts(), (QStringList{"Print the invoice?", "Save the invoice?"}));
+    {
+        auto s = session();
+        data::Table heads(*s, QStringLiteral("IHead"));
+        heads.open();
+        ASSERT_EQ(heads.recordCount(), 1);
+        EXPECT_TRUE(heads.fieldByName("Invoice no").isNull());
+        EXPECT_FALSE(heads.fieldByName("Printed").asBool());
+        EXPECT_EQ(heads.fieldByName("Total").asMoney(), m("20"));
+        EXPECT_EQ(heads.fieldByName("Customer").asString(), QStringLiteral("Smith & Co"));
+    }
+
+    messages.clear();
+    openEditor();
+    pickCustomer = QStringLiteral("Smith & Co");
+    editor->btnOpen->click();
+    EXPECT_FALSE(editor->isLocked());
+    EXPECT_TRUE(editor->IsOpened);
+    EXPECT_FALSE(editor->ViewOnly);
+    EXPECT_EQ(editor->edInvNo->text(), todayNumber(2));  // a fresh number
+    EXPECT_EQ(editor->edCust->text(), QStringLiteral("Smith & Co"));
+    EXPECT_EQ(editor->invoiceRows().recordCount(), 1);
+    EXPECT_EQ(editor->InvoiceTotal, m("20"));
+    EXPECT_EQ(core::Date::fromQDate(editor->edDueDate->date()), core::Date::today().addDays(14));
+}
+
+TEST_F(InvoiceEditorTest, PrintingSavesOnceAndRaisesTheStatisticsOnce)
+{
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"));
+    addProduct(QStringLiteral("P1"), QStringLiteral("Widget"));
+    writeSettings("[Invoice]\nAutonum=1\n");
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("42"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("3"), QStringLiteral("pcs"),
+            QStringLiteral("12.50"));
+    leaveRowsGrid();
+    const QString number = e.edInvNo->text();
+
+    answerPreview({PreviewAnswer::PrintAll});
+    e.btnPrint->click();
+    EXPECT_EQ(previewsShown(), 1);
+    EXPECT_TRUE(e.isLocked());
+    EXPECT_TRUE(e.invoiceRows().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(folder.path() + "/printed.pdf"));
+    EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), m("37.50"));
+    EXPECT_EQ(periodsSales("Products", "Code", "P1"), m("37.50"));
+    {
+        auto s = session();
+        data::Table heads(*s, QStringLiteral("IHead"));
+        heads.open();
+        ASSERT_EQ(heads.recordCount(), 1);
+        EXPECT_TRUE(heads.fieldByName("Printed").asBool());
+        EXPECT_EQ(heads.fieldByName("Invoice no").asString(), number);
+        data::Table saved(*s, QStringLiteral("IRow"));
+        saved.open();
+        ASSERT_EQ(saved.recordCount(), 1);
+        EXPECT_EQ(saved.fieldByName("Sum").asMoney(), m("37.50"));
+        EXPECT_EQ(saved.fieldByName("ID").asInt(), heads.fieldByName("ID").asInt());
+    }
+
+    // Reopened, it is locked, and a reprint changes neither the head nor the statistics.
+    pickCustomer = QStringLiteral("Smith & Co");
+    e.btnOpen->click();
+    EXPECT_TRUE(e.ViewOnly);
+    EXPECT_TRUE(e.isLocked());
+    EXPECT_EQ(e.edInvNo->text(), number);
+    e.btnPrint->click();
+    EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), m("37.50"));
+    EXPECT_EQ(headCount(), 1);
+    messages.clear();
+    closeEditor();
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(InvoiceEditorTest, PreviewClosedOrAPageRangeLeavesTheInvoiceUnprinted)
+{
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"));
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("42"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("1"), QString(), QStringLiteral("5"));
+    leaveRowsGrid();
+
+    for (PreviewAnswer answer : {PreviewAnswer{PreviewAnswer::Close}, PreviewAnswer{PreviewAnswer::PrintRange, "1", "1"}}) {
+        answerPreview(answer);
+        e.btnPrint->click();
+        EXPECT_FALSE(e.IsPrinted);
+        EXPECT_FALSE(e.isLocked());
+        EXPECT_EQ(e.invoiceRows().recordCount(), 1);
+    }
+    EXPECT_EQ(headCount(), 0);
+    EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), Money());
+
+    messages.answers = {false, false};
+    closeEditor();
+    EXPECT_EQ(messages.texts(), (QStringList{"Print the invoice?", "Save the invoice?"}));
+}
+
+TEST_F(InvoiceEditorTest, AbortThenCloseAsksNothing)
+{
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("1"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("1"), QString(), QStringLiteral("5"));
+    e.btnAbort->click();
+    EXPECT_TRUE(e.invoiceRows().isEmpty());
+    EXPECT_TRUE(e.edCustNo->text().isEmpty());
+    closeEditor();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(headCount(), 0);
+}
+
+TEST_F(InvoiceEditorTest, StandardInvoiceStaysAReusableStartingPoint)
+{
+    writeSettings("[Invoice]\nAutonum=1\nLastDate=2001-01-01\nLastNo=3\n");
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("S"), QStringLiteral("Standard Cash"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("1"), QString(), QStringLiteral("5"));
+    leaveRowsGrid();
+    answerPreview({PreviewAnswer::PrintAll});
+    e.btnPrint->click();
+    ASSERT_EQ(headCount(), 1);
+    closeEditor();
+    const QString lastNo = settingsFile().readString("Invoice", "LastNo", "");
+
+    // Reopened printed, a standard invoice is still editable; given a real customer it is
+    // printed as a new invoice and the standard one stays as it was.
+    openEditor();
+    pickCustomer = QStringLiteral("Standard Cash");
+    editor->btnOpen->click();
+    EXPECT_FALSE(editor->ViewOnly);
+    EXPECT_FALSE(editor->isLocked());
+    editor->edCust->setText(QStringLiteral("Smith & Co"));
+    editor->btnPrint->click();
+    EXPECT_EQ(headCount(), 2);
+    {
+        auto s = session();
+        data::Table heads(*s, QStringLiteral("IHead"));
+        heads.open();
+        EXPECT_TRUE(heads.locate({"Customer"}, {data::Value("Standard Cash")}));
+        EXPECT_TRUE(heads.locate({"Customer"}, {data::Value("Smith & Co")}));
+    }
+    messages.clear();
+    closeEditor();  // after a standard invoice was opened: no questions, no counter written
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(settingsFile().readString("Invoice", "LastNo", ""), lastNo);
+}
+
+TEST_F(InvoiceEditorTest, CreditInvoiceLowersTheCustomerAndRaisesTheProducts)
+{
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"));
+    addProduct(QStringLiteral("P1"), QStringLiteral("Widget"));
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("42"));
+    e.cbDocument->setCurrentText(QStringLiteral("Credit invoice"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("2"), QString(), QStringLiteral("100"));
+    leaveRowsGrid();
+    EXPECT_EQ(e.InvoiceTotal, m("-200"));
+    answerPreview({PreviewAnswer::PrintAll});
+    e.btnPrint->click();
+    EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), m("-200"));
+    EXPECT_EQ(periodsSales("Products", "Code", "P1"), m("200"));
+}
+
+TEST_F(InvoiceEditorTest, ReceiptAndTermsFromTheDueDate)
+{
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("1"), QStringLiteral("Walk-in"));
+    // Terms from the due date: 30 days after the invoice date.
+    e.edDueDate->setFocus();
+    e.edDueDate->setDate(e.edInvDate->date().addDays(30));
+    e.edYourReference->setFocus();
+    EXPECT_EQ(e.Terms, 30);
+    EXPECT_EQ(e.lbTermsDays->text(), QStringLiteral("30"));
+
+    e.cbDocument->setCurrentText(QStringLiteral("Receipt"));
+    EXPECT_FALSE(e.edDueDate->isVisible());
+    EXPECT_FALSE(e.pnlTerms->isVisible());
+    EXPECT_EQ(e.lbInvDate->text(), QStringLiteral("Date"));
+    e.edInvDate->setFocus();
+    e.edInvDate->setDate(QDate(2026, 3, 1));
+    e.edCust->setFocus();
+    EXPECT_EQ(e.edDueDate->date(), QDate(2026, 3, 1));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("1"), QString(), QStringLiteral("5"));
+    leaveRowsGrid();
+    answerPreview({PreviewAnswer::PrintAll});
+    e.btnPrint->click();
+    auto s = session();
+    data::Table heads(*s, QStringLiteral("IHead"));
+    heads.open();
+    ASSERT_EQ(heads.recordCount(), 1);
+    EXPECT_EQ(heads.fieldByName("Document").asString(), QStringLiteral("Receipt"));
+    EXPECT_EQ(heads.fieldByName("Paid").asDate(), core::Date::fromYmd(2026, 3, 1));
+    EXPECT_EQ(heads.fieldByName("Due").asDate(), core::Date::fromYmd(2026, 3, 1));
+}
+
+TEST_F(InvoiceEditorTest, AnEngineErrorWhileSavingKeepsTheInvoiceAndWritesNothing)
+{
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"));
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("42"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("1"), QString(), QStringLiteral("5"));
+    leaveRowsGrid();
+
+    // Another program holds the invoice table locked while the invoice is printed.
+    auto blocker = session();
+    data::Table heads(*blocker, QStringLiteral("IHead"));
+    heads.open();
+    data::Session::Transaction hold(*blocker);
+    heads.append();
+    heads.fieldByName("Customer").setString(QStringLiteral("blocker"));
+    heads.post();
+
+    answerPreview({PreviewAnswer::PrintAll});
+    messages.clear();
+    e.btnPrint->click();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(e.invoiceRows().recordCount(), 1);  // still on screen, complete
+    EXPECT_FALSE(e.isLocked());
+    hold.rollback();
+    EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), Money());  // nothing half-written
+    EXPECT_EQ(headCount(), 0);
+}

@@ -1,0 +1,402 @@
+#include "widgets/DbGrid.h"
+
+#include "data/EngineError.h"
+#include "data/Table.h"
+#include "platform/Messages.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace widgets {
+
+// Cell editors: a plain line edit whose keys the grid sees first, and whose value is
+// written to the field with the engine's message when the field refuses it.
+class DbGridDelegate : public QStyledItemDelegate {
+public:
+    explicit DbGridDelegate(DbGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* line = static_cast<QLineEdit*>(editor);
+        if (line->text() == index.data(Qt::EditRole).toString())
+            return;  // nothing typed: the row is not touched
+        try {
+            model->setData(index, line->text(), Qt::EditRole);
+        } catch (const data::Abort&) {
+        } catch (const data::EngineError& e) {
+            platform::messages().error(e.message());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_grid->editorKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    DbGrid* m_grid;
+};
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
+{
+    setItemDelegate(new DbGridDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    setReadOnly(true);
+}
+
+void DbGrid::setDataSet(data::DataSet& dataSet, const QList<GridColumn>& columns)
+{
+    clearDataSet();
+    m_dataSet = &dataSet;
+    m_columns = columns;
+    m_model = new data::TableModel(dataSet, this);
+    QList<data::TableModel::Column> modelColumns;
+    for (const GridColumn& c : columns)
+        modelColumns.append({c.field, c.title.isEmpty() ? c.field : c.title});
+    m_model->setColumns(modelColumns);
+    m_model->setReadOnly(m_readOnly);
+    setModel(m_model);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, m_model, &data::TableModel::titleClicked);
+    connect(m_model, &data::TableModel::titleClick, this, &DbGrid::titleClick);
+    connect(m_model, &data::TableModel::currentRowChanged, this, &DbGrid::followCursor);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followCursor(m_model->rowOfCurrent()); });
+    for (int i = 0; i < columns.size(); ++i) {
+        setColumnHidden(i, !columns[i].visible);
+        if (columns[i].width > 0)
+            setColumnWidth(i, columns[i].width);
+    }
+    followCursor(m_model->rowOfCurrent());
+    if (m_fit)
+        fitColumns();
+}
+
+void DbGrid::clearDataSet()
+{
+    setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+    m_dataSet = nullptr;
+}
+
+void DbGrid::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (m_model)
+        m_model->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                                   | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    if (readOnly)
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+    else
+        setSelectionBehavior(QAbstractItemView::SelectItems);
+}
+
+void DbGrid::setFitColumns(bool fit)
+{
+    m_fit = fit;
+    if (fit)
+        fitColumns();
+}
+
+void DbGrid::fitColumns()
+{
+    if (!m_model || m_columns.isEmpty())
+        return;
+    int total = 0;
+    for (const GridColumn& c : m_columns)
+        if (c.visible)
+            total += c.width > 0 ? c.width : 64;
+    const int available = viewport()->width();
+    if (total <= 0 || available <= 0)
+        return;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].visible)
+            setColumnWidth(i, (m_columns[i].width > 0 ? m_columns[i].width : 64) * available / total);
+}
+
+void DbGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (m_fit)
+        fitColumns();
+}
+
+void DbGrid::setMultiSelect(bool on)
+{
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+std::vector<data::Bookmark> DbGrid::selectedBookmarks() const
+{
+    std::vector<data::Bookmark> marks;
+    if (!m_model)
+        return marks;
+    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    for (const QModelIndex& r : rows) {
+        const data::Bookmark b = m_model->bookmarkAt(r.row());
+        if (b.isValid())
+            marks.push_back(b);
+    }
+    return marks;
+}
+
+void DbGrid::clearRowSelection()
+{
+    if (selectionModel())
+        selectionModel()->clearSelection();
+    if (m_model)
+        m_model->clearSelection();
+}
+
+int DbGrid::selectedIndex() const
+{
+    if (currentIndex().isValid())
+        return currentIndex().column();
+    return m_column >= 0 ? m_column : firstVisibleColumn();
+}
+
+void DbGrid::ensureRow()
+{
+    // An empty editable grid still offers a row to type into, as a new row of the table.
+    auto* table = dynamic_cast<data::Table*>(m_dataSet);
+    if (m_readOnly || !table || !m_model || m_model->rowCount() > 0 || !isEnabled())
+        return;
+    try {
+        table->append();
+    } catch (const data::Abort&) {
+        return;
+    }
+    followCursor(m_model->rowOfCurrent());
+}
+
+void DbGrid::setSelectedIndex(int column)
+{
+    if (!m_model || column < 0 || column >= m_model->columnCount())
+        return;
+    ensureRow();
+    // The cursor is the master: its row, also when it has just moved or appended.
+    int row = m_model->rowOfCurrent();
+    if (row < 0)
+        row = currentIndex().isValid() ? currentIndex().row() : 0;
+    if (row < 0)
+        row = 0;
+    if (m_model->rowCount() == 0)
+        return;
+    setCurrentIndex(m_model->index(row, column));
+}
+
+QString DbGrid::selectedField() const
+{
+    const int c = selectedIndex();
+    return c >= 0 && c < m_columns.size() ? m_columns[c].field : QString();
+}
+
+int DbGrid::firstVisibleColumn() const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].visible)
+            return i;
+    return 0;
+}
+
+int DbGrid::lastVisibleColumn() const
+{
+    for (int i = int(m_columns.size()) - 1; i >= 0; --i)
+        if (m_columns[i].visible)
+            return i;
+    return 0;
+}
+
+void DbGrid::followCursor(int row)
+{
+    if (m_following || !m_model)
+        return;
+    m_following = true;
+    // A reload of the model forgets the current cell; the column is kept here.
+    const int column = m_column >= 0 ? m_column : firstVisibleColumn();
+    if (row >= 0 && row < m_model->rowCount()) {
+        const QModelIndex target = m_model->index(row, column);
+        if (target != currentIndex())
+            selectionModel()->setCurrentIndex(target, m_readOnly ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                                  : QItemSelectionModel::ClearAndSelect);
+        scrollTo(target);
+    }
+    m_following = false;
+}
+
+void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);  // writes a cell being edited
+    if (current.isValid())
+        m_column = current.column();
+    if (m_following || !m_model || !current.isValid())
+        return;
+    if (!previous.isValid() || current.row() != previous.row()) {
+        m_following = true;
+        bool moved = false;
+        try {
+            moved = m_model->makeCurrent(current.row());
+        } catch (const data::Abort&) {
+        } catch (const data::EngineError& e) {
+            platform::messages().error(e.message());
+        }
+        m_following = false;
+        // Where the cursor is now: the new row, or, when the row being edited could not be
+        // posted, still that row.
+        followCursor(m_model->rowOfCurrent());
+        if (!moved)
+            return;
+    }
+    if (previous.isValid() && current.column() != previous.column()) {
+        // The window may move the cursor while it handles the column change (a
+        // recomputation walks every row); the grid follows only where it ends.
+        const int column = current.column();
+        m_following = true;
+        emit colExit(previous.column());
+        m_following = false;
+        followCursor(m_model->rowOfCurrent());  // in the column the handler left it
+        if (selectedIndex() == column)
+            emit colEnter(column);
+    }
+}
+
+void DbGrid::closeCellEditor()
+{
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && editor != this && isAncestorOf(editor)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+bool DbGrid::editorKey(QKeyEvent* event)
+{
+    if (onKeyDown && onKeyDown(event))
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Writes the cell; the cell cursor stays where the window's handler put it.
+        closeCellEditor();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        closeCellEditor();
+        m_keyShown = true;
+        keyPressEvent(event);
+        m_keyShown = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DbGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_keyShown && onKeyDown && onKeyDown(event))
+        return;
+    if (!m_model) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (!event->text().isEmpty() || event->key() == Qt::Key_F2)
+        ensureRow();
+    const int row = currentIndex().row();
+    const bool lastRow = row >= m_model->rowCount() - 1;
+    auto* table = dynamic_cast<data::Table*>(m_dataSet);
+    if (!m_readOnly && table) {
+        if (event->key() == Qt::Key_Down && lastRow && event->modifiers() == Qt::NoModifier) {
+            appendRow();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+            deleteRow();
+            return;
+        }
+        if ((event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier)
+            && selectedIndex() == lastVisibleColumn()) {
+            // Tab from the last cell goes on to the first cell of the next row.
+            if (lastRow) {
+                appendRow();
+            } else {
+                setCurrentIndex(m_model->index(row + 1, firstVisibleColumn()));
+            }
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DbGrid::appendRow()
+{
+    auto* table = dynamic_cast<data::Table*>(m_dataSet);
+    if (!table)
+        return;
+    const int column = selectedIndex();
+    try {
+        if (!table->append())
+            return;
+    } catch (const data::Abort&) {
+        return;
+    }
+    followCursor(m_model->rowOfCurrent());
+    setSelectedIndex(column == lastVisibleColumn() ? firstVisibleColumn() : column);
+}
+
+void DbGrid::deleteRow()
+{
+    auto* table = dynamic_cast<data::Table*>(m_dataSet);
+    if (!table || (table->isEmpty() && !table->isEditing()))
+        return;
+    if (m_confirmDelete && !platform::messages().confirm(QStringLiteral("Delete record?")))
+        return;
+    try {
+        table->remove();
+    } catch (const data::EngineError& e) {
+        platform::messages().error(e.message());
+    }
+}
+
+void DbGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (onMouseDown)
+        onMouseDown(event);
+    QTableView::mousePressEvent(event);
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (m_readOnly)
+        emit dblClick();
+}
+
+} // namespace widgets
