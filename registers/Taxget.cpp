@@ -41,8 +41,8 @@ void TfmTaxget::FormCreate()
     const platform::ScreenSize screen = platform::screenSize();
     const int width = screen.width / 3;
     const int height = screen.usableHeight / 3;
-    setGeometry(screen.width / 3 * 2, 0, width, height);
     setClientSize(width, height);
+    move(screen.width / 3 * 2, 0);
     const int gridHeight = height * 2 / 3;
     gdTaxes->setGeometry(0, 0, width, gridHeight);
     const QSize button = btnClose->sizeHint();
