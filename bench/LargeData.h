@@ -29,7 +29,7 @@ inline std::unique_ptr<data::Session> sessionWithPasswords(const QString& dataFo
 {
     auto s = std::make_unique<data::Session>(name, dataFolder);
     for (const char* t : {"Customers", "Products", "IHead", "IRow"})
-        s->addPassword(data::tablePassword(dataFolder, QString::fromLatin1(t)));
+        s->addTablePassword(QString::fromLatin1(t));
     return s;
 }
 

@@ -130,6 +130,8 @@ BENCHMARK(Append100000CustomersInOneTransaction)->Unit(benchmark::kMillisecond)-
 void Insert100000CustomersByOneStatement(benchmark::State& state)
 {
     auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    data::Table customers(*session, QStringLiteral("Customers"));  // open before the transactions
+    customers.open();
     for (auto _ : state) {
         data::Session::Transaction tx(*session);
         data::Query insert(*session);

@@ -2,6 +2,7 @@
 
 #include "data/EngineError.h"
 #include "data/KeyDerivation.h"
+#include "data/KeyFile.h"
 #include "data/Table.h"
 #include "data/TableStructure.h"
 
@@ -67,15 +68,33 @@ Session::~Session()
     }
 }
 
-void Session::addPassword(const QString& password)
+void Session::addPassword(const QString& password, const QString& forTable)
 {
-    if (!password.isEmpty() && !m_passwords.contains(password))
-        m_passwords.append(password);
+    if (password.isEmpty())
+        return;
+    for (Password& p : m_passwords) {
+        if (p.password == password) {
+            if (p.table.isEmpty())
+                p.table = forTable;
+            return;
+        }
+    }
+    m_passwords.append({password, forTable});
 }
 
 void Session::removePassword(const QString& password)
 {
-    m_passwords.removeAll(password);
+    m_passwords.removeIf([&](const Password& p) { return p.password == password; });
+}
+
+void Session::addTablePassword(const QString& table)
+{
+    addPassword(tablePassword(m_folder, table), table);
+}
+
+void Session::removeTablePassword(const QString& table)
+{
+    removePassword(tablePassword(m_folder, table));
 }
 
 void Session::removeAllPasswords()
@@ -247,7 +266,15 @@ void Session::attachFile(const QString& schema, const QString& path, const QStri
                                   .arg(table, m_name));
         const QByteArray salt = header.left(16);
         bool opened = false;
-        for (const QString& password : m_passwords) {
+        // The table's own password first, then the others in the order given.
+        QStringList candidates;
+        for (const Password& p : m_passwords)
+            if (p.table.compare(table, Qt::CaseInsensitive) == 0)
+                candidates << p.password;
+        for (const Password& p : m_passwords)
+            if (!candidates.contains(p.password))
+                candidates << p.password;
+        for (const QString& password : candidates) {
             const QByteArray key = rawKey(password, salt);
             const int rc = tryAttach(&key);
             if (rc == SQLITE_OK) {

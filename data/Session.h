@@ -42,10 +42,15 @@ public:
     const QString& folder() const { return m_folder; }
 
     // Passwords are tried, in the order given, when an encrypted table is opened; tables
-    // already open stay open when their password is withdrawn.
-    void addPassword(const QString& password);
+    // already open stay open when their password is withdrawn. A password given for a table
+    // is tried first for that table (the first try of a wrong password in a process costs a
+    // key derivation, about 20 ms).
+    void addPassword(const QString& password, const QString& forTable = QString());
     void removePassword(const QString& password);
     void removeAllPasswords();
+    // The table's password from the key file beside the data folder (see KeyFile.h).
+    void addTablePassword(const QString& table);
+    void removeTablePassword(const QString& table);
 
     // The version number kept in a table file (SQLite's user_version).
     int tableVersion(const QString& table, const QString& folder = QString());
@@ -136,7 +141,11 @@ private:
 
     QString m_name;
     QString m_folder;
-    QStringList m_passwords;
+    struct Password {
+        QString password;
+        QString table;
+    };
+    QList<Password> m_passwords;
     sqlite3* m_db = nullptr;
     std::unique_ptr<sqlite::StatementCache> m_cache;
     std::map<QString, Attached> m_attached;  // by schema name, lower case

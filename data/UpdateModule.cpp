@@ -57,7 +57,7 @@ void TdmUpdateVersions::upgrade(const QString& table, const QString& message, in
     const bool encrypted = Schema::isEncrypted(table);
     const QString password = encrypted ? tablePassword(m_dataFolder, table) : QString();
     if (encrypted)
-        dbsCustomers.addPassword(password);
+        dbsCustomers.addPassword(password, table);
     try {
         Session::Attachment dbCustomers = dbsCustomers.attach(table);
         TableDef def = structure::read(dbsCustomers.db(), dbCustomers.schema(), dbCustomers.table());
@@ -155,7 +155,7 @@ void upgradeTableVersions(const QString& dataFolder)
 
     Session dbsVersions(QStringLiteral("dbsVersions"), dataFolder);
     for (const char* t : {"Customers", "Products", "IHead", "IRow"})
-        dbsVersions.addPassword(tablePassword(dataFolder, QString::fromLatin1(t)));
+        dbsVersions.addTablePassword(QString::fromLatin1(t));
     QSet<QString> unreadable;
     for (const Test& test : tests) {
         const QString table = QString::fromLatin1(test.table);

@@ -30,7 +30,7 @@ public:
     {
         auto s = std::make_unique<data::Session>(name, path());
         for (const char* t : {"Customers", "Products", "IHead", "IRow"})
-            s->addPassword(password(QString::fromLatin1(t)));
+            s->addTablePassword(QString::fromLatin1(t));
         return s;
     }
 
