@@ -5,6 +5,7 @@
 #include "app/StartPicture.h"
 #include "app/Startup.h"
 #include "core/StartupValues.h"
+#include "data/UpdateModule.h"
 #include "platform/Help.h"
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
@@ -67,9 +68,11 @@ void TfmStart::FormCreate()
 {
     core::StartupValues& values = core::startupValues();
     app::runStartupSequence(values);
-    printing::installPreviewInterface();
     // The start picture in the middle of the usable screen.
     Image1->move((values.screenWidth - Image1->width()) / 2, (values.usableScreenHeight - Image1->height()) / 2);
+    // Tables of older versions are brought up to date, each step with its own message.
+    data::upgradeTableVersions(values.dataFolder);
+    printing::installPreviewInterface();
 }
 
 QAction* TfmStart::addCommand(QMenu* menu, const char* name, const QString& caption, void (TfmStart::*handler)())

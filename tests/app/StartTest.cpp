@@ -2,7 +2,11 @@
 #include "app/Om.h"
 #include "app/Start.h"
 #include "app/Startup.h"
+#include "app/Windows.h"
 #include "core/StartupValues.h"
+#include "data/DataFolder.h"
+#include "data/Session.h"
+#include "data/KeyFile.h"
 #include "platform/Help.h"
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
@@ -14,6 +18,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include "data/Schema.h"
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +33,7 @@ class StartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        data::createDataFolder(folder.path(), versions());
         m_savedFolder = QDir::currentPath();
         QDir::setCurrent(folder.path());
         platform::setScreenSizeForTests(platform::ScreenSize{1024, 740});
@@ -39,6 +46,7 @@ protected:
         core::startupValues() = core::StartupValues{};
         report::registerPreviewInterface(nullptr);  // the start registers the program's own preview
     }
+    virtual QMap<QString, int> versions() const { return {}; }
     void setCountryNumber(int number)
     {
         platform::SystemFormats f;
@@ -79,6 +87,60 @@ TEST_F(StartTest, FoldersComeFromTheCurrentFolderAndMissingFilesGiveDefaults)
     EXPECT_TRUE(v.company.name.isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_NE(report::previewInterface(), nullptr);
+}
+
+TEST_F(StartTest, TablesOfOlderVersionsAreUpgradedOnceWithTheirMessages)
+{
+    for (const char* table : {"Customers", "IHead"}) {
+        QFile::remove(folder.dataFolder() + "/" + table + ".db");
+        data::createTableFile(folder.dataFolder(), *data::Schema::table(table, 1),
+                              data::tablePassword(folder.dataFolder(), table));
+    }
+    { TfmStart start; }
+    EXPECT_EQ(messages.texts(), (QStringList{"Customers database is upgraded from version 1 to 2",
+                                             "Customers database is upgraded from version 2 to 3",
+                                             "Customers database is upgraded from version 3 to 4",
+                                             "Invoice database is upgraded from version 1 to 2"}));
+    EXPECT_EQ(messages.beeps, 4);
+    messages.clear();
+    { TfmStart again; }  // a second start upgrades nothing
+    EXPECT_TRUE(messages.shown.isEmpty());
+    data::Session s(QStringLiteral("sCheck"), folder.dataFolder());
+    s.addPassword(data::tablePassword(folder.dataFolder(), QStringLiteral("Customers")));
+    EXPECT_EQ(s.tableVersion(QStringLiteral("Customers")), 4);
+}
+
+TEST_F(StartTest, ADataFolderWithoutTablesStillStartsAndSaysWhy)
+{
+    for (const QString& f : QDir(folder.dataFolder()).entryList({"*.db"}))
+        QFile::remove(folder.dataFolder() + "/" + f);
+    TfmStart start;
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Customers"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(start.MainMenu1->isEnabled());
+}
+
+TEST_F(StartTest, WriteInvoiceMakesTheEditorWithItsCompanionsAndReleasesThemAll)
+{
+    TfmStart start;
+    for (int round = 0; round < 2; ++round) {
+        bool shown = false;
+        platform::ScopedModalHandler handler([&](QDialog& dialog) {
+            shown = true;
+            EXPECT_EQ(&dialog, dynamic_cast<QDialog*>(fmInvoice));
+            EXPECT_NE(fmTaxget, nullptr);
+            EXPECT_NE(fmGetInv, nullptr);
+            dialog.close();
+            return int(QDialog::Rejected);
+        });
+        start.mnWriteInvoice->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(fmInvoice, nullptr);
+        EXPECT_EQ(fmTaxget, nullptr);
+        EXPECT_EQ(fmGetInv, nullptr);
+        EXPECT_TRUE(start.findChildren<QDialog*>().isEmpty());
+    }
 }
 
 TEST_F(StartTest, SettingsAreReadAtStart)
