@@ -1,6 +1,8 @@
 #include "invoicing/InvoiceEditorFixture.h"
 
 #include "invoicing/InvoiceRules.h"
+#include "support/PdfTools.h"
+#include "support/TestPrintQueue.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -403,4 +405,52 @@ TEST_F(InvoiceEditorTest, AnEngineErrorWhileSavingKeepsTheInvoiceAndWritesNothin
     hold.rollback();
     EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), Money());  // nothing half-written
     EXPECT_EQ(headCount(), 0);
+}
+
+TEST_F(InvoiceEditorTest, AWholeInvoiceGoesThroughThePreviewToTheRealPrintQueue)
+{
+    testsupport::TestPrintQueue queue;
+    ASSERT_TRUE(queue.ready());
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"));
+    addProduct(QStringLiteral("P1"), QStringLiteral("Widget"));
+    writeSettings("[Invoice]\nAutonum=1\n");
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("42"));
+    data::Table& rows = e.invoiceRows();
+    for (int n = 1; n <= 45; ++n) {
+        rows.append();
+        rows.fieldByName("Item").setString(QString::number(n));
+        rows.fieldByName("Code").setString(QStringLiteral("P1"));
+        rows.fieldByName("Description").setString(QStringLiteral("Widget %1").arg(n));
+        rows.fieldByName("Qty").setDouble(1);
+        rows.fieldByName("Price").setMoney(m("2"));
+        rows.post();
+    }
+    e.gdInvoiceRowsColExit(TfmInvoice::ColPrice);
+    const QString number = e.edInvNo->text();
+
+    PreviewAnswer toQueue(PreviewAnswer::PrintAll);
+    toQueue.printer = testsupport::TestPrintQueue::Name;
+    answerPreview(toQueue);
+    e.btnPrint->click();
+    ASSERT_TRUE(queue.jobArrived());
+    const auto info = testsupport::pdfInfo(testsupport::TestPrintQueue::JobFile);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pages, 3);
+    const QString text = testsupport::pdfText(testsupport::TestPrintQueue::JobFile);
+    EXPECT_TRUE(text.contains(QStringLiteral("Widget 45")));
+    EXPECT_TRUE(text.contains(number));
+
+    EXPECT_TRUE(e.isLocked());
+    EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), m("90"));
+    EXPECT_EQ(periodsSales("Products", "Code", "P1"), m("90"));
+    auto s = session();
+    data::Table heads(*s, QStringLiteral("IHead"));
+    heads.open();
+    ASSERT_EQ(heads.recordCount(), 1);
+    EXPECT_TRUE(heads.fieldByName("Printed").asBool());
+    EXPECT_EQ(heads.fieldByName("Invoice no").asString(), number);
+    data::Table saved(*s, QStringLiteral("IRow"));
+    saved.open();
+    EXPECT_EQ(saved.recordCount(), 45);
 }
