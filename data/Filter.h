@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Definitions.h"
+#include "data/SqlCondition.h"
 #include "data/Value.h"
 
 #include <QList>
@@ -9,13 +10,6 @@
 #include <vector>
 
 namespace data {
-
-// An SQL condition with its values, always bound as parameters ("?" in order).
-struct SqlCondition {
-    QString sql;
-    std::vector<Value> params;
-    bool isEmpty() const { return sql.isEmpty(); }
-};
 
 struct FilterOptions {
     bool caseInsensitive = false;   // text comparisons ignore ASCII letter case
