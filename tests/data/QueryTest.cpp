@@ -114,6 +114,18 @@ TEST_F(QueryTest, SumsAndEmptyTestsReadAsMoney)
     EXPECT_EQ(q.fieldByName("S").asMoney(), Money());
 }
 
+TEST_F(QueryTest, TableFiltersCompareMoneyAndBooleansInTheirStoredForms)
+{
+    data::Table heads(*session, "IHead");
+    heads.setIndexName("Invoice no");
+    heads.setFilter("Total > 60 AND Printed = True");
+    heads.open();
+    QStringList numbers;
+    for (heads.first(); !heads.eof(); heads.next())
+        numbers << heads.fieldByName("Invoice no").asString();
+    EXPECT_EQ(numbers, QStringList({"1001", "1003"}));
+}
+
 TEST_F(QueryTest, ParametersAreAlwaysData)
 {
     Query update(*session);

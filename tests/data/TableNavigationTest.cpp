@@ -185,6 +185,8 @@ TEST_F(TableNavigation, FilterStaysLiveWhenARowStopsMatching)
     ASSERT_TRUE(heads.post());
     EXPECT_EQ(heads.recordCount(), 2);
     EXPECT_EQ(heads.fieldByName("Invoice date").asDate(), core::Date::fromYmd(2004, 5, 3));  // its neighbour
+    heads.setFilter("Archived = '2004-06-01'");  // a date as text: yyyy-MM-dd or the short format
+    EXPECT_EQ(heads.recordCount(), 1);
     heads.setFilter("Printed = False");
     EXPECT_EQ(heads.recordCount(), 0);  // no head was ever marked printed or unprinted
 }
@@ -218,8 +220,11 @@ TEST_F(TableNavigation, RangesOnTheActiveIndex)
     EXPECT_EQ(notes.recordCount(), 6);
     notes.cancelRange();
     EXPECT_EQ(notes.recordCount(), 13);
-    notes.first();
-    EXPECT_EQ(notes.fieldByName("Note").asString(), "undated");
+    const QStringList all = walk(notes, "Note");
+    ASSERT_EQ(all.size(), 13);
+    EXPECT_EQ(all.first(), "undated");  // empty keys first
+    EXPECT_EQ(all.last(), "4.3");
+    EXPECT_EQ(walkBack(notes, "Note"), QStringList(all.rbegin(), all.rend()));
 }
 
 TEST_F(TableNavigation, BookmarksReturnToRowsAndKnowWhenTheyAreGone)
