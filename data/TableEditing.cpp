@@ -31,7 +31,7 @@ void Table::setFieldValue(int index, const Value& value)
         throw EngineError(FieldNotFound, QStringLiteral("Field number %1 of table \"%2\" cannot be written").arg(index).arg(m_tableName));
     if (!isEditing())
         throw EngineError(NotEditing, QStringLiteral("Table \"%1\" is not in edit or insert state").arg(m_tableName));
-    m_buffer[index] = value;
+    m_buffer[index] = convert::fromStored(fieldDefs()[index], value, m_tableName);
     m_modified[index] = true;
     notify(DataSetEvent::RecordChanged);
 }
@@ -183,8 +183,9 @@ bool Table::post()
     if (beforePost && !beforePost(*this))
         return false;
     std::int64_t rowid = 0;
+    const bool wasInsert = m_state == State::Insert;
     try {
-        if (m_state == State::Insert) {
+        if (wasInsert) {
             doInsert();
             rowid = sqlite3_last_insert_rowid(m_session.db());
         } else {
@@ -197,11 +198,21 @@ bool Table::post()
         throw;
     }
     m_state = State::Browse;
-    m_buffer.clear();
-    m_modified.clear();
     m_ahead.clear();
     m_count.reset();
-    positionAfterChange(rowid);
+    if (m_state == State::Browse && wasInsert && baseCondition().isEmpty()) {
+        // A new row in a view of every row: the buffer holds exactly what was stored (the
+        // setters convert to the stored forms), so it need not be read back.
+        Row posted{rowid, std::move(m_buffer)};
+        for (int i = 0; i < storedFieldCount(); ++i)
+            if (fieldDefs()[i].type == FieldType::AutoInc)
+                posted.values[size_t(i)] = Value(rowid);
+        setCurrent(std::move(posted), false, false);
+    } else {
+        positionAfterChange(rowid);
+    }
+    m_buffer.clear();
+    m_modified.clear();
     notify(DataSetEvent::StateChanged);
     notify(DataSetEvent::DataChanged);
     if (afterPost)
