@@ -13,6 +13,7 @@
 
 #include "data/Query.h"
 #include "data/Table.h"
+#include "data/TableModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -96,6 +97,43 @@ void WalkTenThousandRowsInCompanyOrder(benchmark::State& state)
     reportMemory(state);
 }
 BENCHMARK(WalkTenThousandRowsInCompanyOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void GridOverAMillionCustomersShowsItsFirstPage(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    data::Table customers(*session, QStringLiteral("Customers"));
+    customers.setIndexName(QStringLiteral("Company"));
+    customers.open();
+    for (auto _ : state) {
+        data::TableModel model(customers);
+        model.setColumns({{QStringLiteral("Cust. no"), QStringLiteral("Cust. no")},
+                          {QStringLiteral("Company"), QStringLiteral("Company")},
+                          {QStringLiteral("Reference"), QStringLiteral("Reference")},
+                          {QStringLiteral("City"), QStringLiteral("City")}});
+        for (int row = 0; row < 40; ++row)
+            for (int column = 0; column < 4; ++column)
+                benchmark::DoNotOptimize(model.data(model.index(row, column)));
+    }
+    reportMemory(state);
+}
+BENCHMARK(GridOverAMillionCustomersShowsItsFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The grid follows a locate to a customer in the middle of the order: the model lists the
+// bookmarks up to it.
+void GridFollowsALocateToTheMiddle(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    data::Table customers(*session, QStringLiteral("Customers"));
+    customers.setIndexName(QStringLiteral("Company"));
+    customers.open();
+    for (auto _ : state) {
+        data::TableModel model(customers);
+        customers.locate({QStringLiteral("Company")}, {data::Value(QStringLiteral("8"))}, {true, true});
+        benchmark::DoNotOptimize(model.rowOfCurrent());
+    }
+    reportMemory(state);
+}
+BENCHMARK(GridFollowsALocateToTheMiddle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Append100000CustomersInOneTransaction(benchmark::State& state)
 {

@@ -157,6 +157,10 @@ void Table::buildOrder()
         descending << c.expression + QStringLiteral(" DESC");
     }
     m_orderAscending = QStringLiteral(" ORDER BY ") + ascending.join(QStringLiteral(", "));
+    m_keySelect = QStringLiteral("rowid");
+    for (const OrderColumn& c : m_order)
+        if (c.field >= 0)
+            m_keySelect += QStringLiteral(", ") + quote(m_def.fields[c.field].name);
     m_orderDescending = QStringLiteral(" ORDER BY ") + descending.join(QStringLiteral(", "));
 }
 
@@ -402,9 +406,9 @@ std::vector<Bookmark> Table::bookmarksAfter(const Bookmark& after, int count)
     requireOpen();
     std::vector<Row> rows;
     if (!after.isValid()) {
-        rows = fetch({}, false, count);
+        rows = fetch({}, false, count, Columns::Keys);
     } else if (std::optional<Row> from = fetchRowId(after.id, false)) {
-        rows = fetchBeyond(keyOf(*from), true, count);
+        rows = fetchBeyond(keyOf(*from), true, count, Columns::Keys);
     }
     std::vector<Bookmark> out;
     out.reserve(rows.size());

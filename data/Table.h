@@ -168,8 +168,9 @@ private:
     // Conditions that select the rows after (or before) `key` in the order, one per level
     // of equal leading key fields, most specific first; each can use the index.
     std::vector<SqlCondition> keysetLevels(const std::vector<Value>& key, bool after) const;
-    std::vector<Row> fetch(const SqlCondition& extra, bool descending, int limit) const;
-    std::vector<Row> fetchBeyond(const std::vector<Value>& key, bool after, int limit) const;
+    enum class Columns { All, Keys };
+    std::vector<Row> fetch(const SqlCondition& extra, bool descending, int limit, Columns columns = Columns::All) const;
+    std::vector<Row> fetchBeyond(const std::vector<Value>& key, bool after, int limit, Columns columns = Columns::All) const;
     std::optional<Row> fetchRowId(std::int64_t rowid, bool applyConditions) const;
     ChangeStamp stamp() const;
 
@@ -194,6 +195,7 @@ private:
     std::vector<OrderColumn> m_order;
     QString m_orderAscending;
     QString m_orderDescending;
+    QString m_keySelect;  // rowid and the order's fields
     QString m_context;
     struct SqlTexts {
         QString table;   // "schema"."table"

@@ -150,11 +150,12 @@ std::vector<SqlCondition> Table::keysetLevels(const std::vector<Value>& key, boo
     return levels;
 }
 
-std::vector<Table::Row> Table::fetch(const SqlCondition& extra, bool descending, int limit) const
+std::vector<Table::Row> Table::fetch(const SqlCondition& extra, bool descending, int limit, Columns columns) const
 {
     SqlCondition where = baseCondition();
     where.add(extra);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), qualifiedName());
+    const bool keys = columns == Columns::Keys;
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(keys ? m_keySelect : selectList(), qualifiedName());
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.sql;
     sql += (descending ? m_orderDescending : m_orderAscending) + QStringLiteral(" LIMIT %1").arg(limit);
@@ -166,21 +167,30 @@ std::vector<Table::Row> Table::fetch(const SqlCondition& extra, bool descending,
     while (st->step()) {
         Row r;
         r.rowid = st->column(0).toInt64();
-        r.values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r.values.push_back(st->column(i + 1));
+        if (keys) {
+            // Only the order's fields: the index alone answers, without reading the rows.
+            r.values.resize(size_t(n));
+            int column = 1;
+            for (const OrderColumn& c : m_order)
+                if (c.field >= 0)
+                    r.values[size_t(c.field)] = st->column(column++);
+        } else {
+            r.values.reserve(size_t(n));
+            for (int i = 0; i < n; ++i)
+                r.values.push_back(st->column(i + 1));
+        }
         rows.push_back(std::move(r));
     }
     return rows;
 }
 
-std::vector<Table::Row> Table::fetchBeyond(const std::vector<Value>& key, bool after, int limit) const
+std::vector<Table::Row> Table::fetchBeyond(const std::vector<Value>& key, bool after, int limit, Columns columns) const
 {
     std::vector<Row> rows;
     for (const SqlCondition& level : keysetLevels(key, after)) {
         if (int(rows.size()) >= limit)
             break;
-        for (Row& r : fetch(level, !after, limit - int(rows.size())))
+        for (Row& r : fetch(level, !after, limit - int(rows.size()), columns))
             rows.push_back(std::move(r));
     }
     return rows;
