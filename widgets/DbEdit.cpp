@@ -22,7 +22,15 @@ DbEdit::DbEdit(QWidget* parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (!m_dataSet || !m_dataSet->isOpen())
             return;
-        beginEditing(*m_dataSet);
+        // The row going into edit mode must not show the field again over the key typed.
+        m_writing = true;
+        try {
+            beginEditing(*m_dataSet);
+        } catch (...) {
+            m_writing = false;
+            throw;
+        }
+        m_writing = false;
         m_changed = true;
     });
 }

@@ -143,6 +143,14 @@ void DbGrid::resizeEvent(QResizeEvent* event)
         fitColumns();
 }
 
+void DbGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    const bool following = m_following;
+    m_following = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+    m_following = following;
+}
+
 void DbGrid::setMultiSelect(bool on)
 {
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);

@@ -75,6 +75,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The view moves its current cell off rows that go away (a new row once it is posted);
+    // that is no move of the user's, so the cursor is not moved with it.
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     friend class DbGridDelegate;
