@@ -15,6 +15,10 @@
 #include "app/Windows.h"
 #include "invoicing/GetInv.h"
 #include "invoicing/Invoice.h"
+#include "registers/Artreg.h"
+#include "registers/Artsok.h"
+#include "registers/CustGet.h"
+#include "registers/CustReg.h"
 #include "registers/Taxes.h"
 #include "registers/Taxget.h"
 #include "registers/qrTaxPrint.h"
@@ -122,8 +126,8 @@ void TfmStart::buildMenu()
     mnAsset = addCommand(mnAccounting, "mnAsset", QStringLiteral("Fixed assets list"), nullptr);
 
     mnDatabases = heading("mnDatabases", QStringLiteral("Databases"));
-    mnCustomers = addCommand(mnDatabases, "mnCustomers", QStringLiteral("Customers"), nullptr);
-    mnProducts = addCommand(mnDatabases, "mnProducts", QStringLiteral("Products"), nullptr);
+    mnCustomers = addCommand(mnDatabases, "mnCustomers", QStringLiteral("Customers"), &TfmStart::mnCustomersClick);
+    mnProducts = addCommand(mnDatabases, "mnProducts", QStringLiteral("Products"), &TfmStart::mnProductsClick);
     mnInvoices = addCommand(mnDatabases, "mnInvoices", QStringLiteral("Invoices"), nullptr);
     mnTaxes = addCommand(mnDatabases, "mnTaxes", QStringLiteral("Taxes"), &TfmStart::mnTaxesClick);
 
@@ -152,8 +156,24 @@ void TfmStart::mnWriteInvoiceClick()
     app::CommandWindows windows;
     TfmInvoice* editor = windows.keep(new TfmInvoice(this), &fmInvoice);
     windows.keep(new TfmTaxget(this), &fmTaxget);
+    windows.keep(new TfmCustGet(this), &fmCustGet);
     windows.keep(new TfmGetInv(this), &fmGetInv);
+    windows.keep(new TfmArtsok(this), &fmArtsok);
     windows.showModal(*editor);
+}
+
+void TfmStart::mnCustomersClick()
+{
+    app::CommandWindows windows;
+    TfmCustreg* customers = windows.keep(new TfmCustreg(this));
+    windows.showModal(*customers);
+}
+
+void TfmStart::mnProductsClick()
+{
+    app::CommandWindows windows;
+    TfmArtReg* products = windows.keep(new TfmArtReg(this));
+    windows.showModal(*products);
 }
 
 void TfmStart::mnTaxesClick()

@@ -58,6 +58,8 @@ public:
 public slots:
     void mnExitClick();
     void mnWriteInvoiceClick();
+    void mnCustomersClick();
+    void mnProductsClick();
     void mnTaxesClick();
     void mnCompanyClick();
     void mnSetupClick();

@@ -181,6 +181,8 @@ void TfmInvoice::buildHead()
     widgets::onExit(edInvDate, [this] { edInvDateExit(); });
     widgets::onExit(edDueDate, [this] { edDueDateExit(); });
     widgets::onExit(edCustNo, [this] { edCustNoExit(); });
+    edCustNo->installEventFilter(this);
+    edCustNo->setContextMenuPolicy(Qt::NoContextMenu);  // the right button opens the search
 }
 
 void TfmInvoice::buildButtons()
@@ -459,6 +461,19 @@ bool TfmInvoice::eventFilter(QObject* watched, QEvent* event)
         showHelp(QStringLiteral("IDH_LogoType"));
         return true;
     }
+    if (watched == edCustNo && fmCustGet) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F10 || key->key() == Qt::Key_Space) {
+                edCustNoKeyDown(key);
+                return true;  // no blank typed into the number
+            }
+        } else if (event->type() == QEvent::MouseButtonPress
+                   && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            edCustNoMouseDown(static_cast<QMouseEvent*>(event));
+            return true;
+        }
+    }
     return widgets::Form::eventFilter(watched, event);
 }
 
@@ -683,6 +698,18 @@ void TfmInvoice::edCustNoExit()
     edYourReference->setText(customers.fieldByName(QStringLiteral("Reference")).asString());
     // After the focus has gone where it was going.
     QMetaObject::invokeMethod(edInvDate, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+}
+
+void TfmInvoice::edCustNoKeyDown(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_F10 || event->key() == Qt::Key_Space) && fmCustGet)
+        platform::execModal(*fmCustGet);
+}
+
+void TfmInvoice::edCustNoMouseDown(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && fmCustGet)
+        platform::execModal(*fmCustGet);
 }
 
 void TfmInvoice::LockEditing()

@@ -119,6 +119,10 @@ public:
     void edInvDateExit();
     void edDueDateExit();
     void edCustNoExit();
+    // F10 or Space, or the right mouse button, in the customer number open the customer
+    // search, which fills the customer fields.
+    void edCustNoKeyDown(QKeyEvent* event);
+    void edCustNoMouseDown(QMouseEvent* event);
     void mnSavePdfClick();
     void LockEditing();
     void UnlockEditing();
