@@ -278,6 +278,9 @@ void TfmInvoice::buildFoot()
 void TfmInvoice::layOutForScreen()
 {
     const platform::ScreenSize screen = platform::screenSize();
+    // Maximised: the whole usable screen, also where no window manager maximises it.
+    setGeometry(0, 0, std::max(screen.width, 800), std::max(screen.usableHeight, 600));
+    setWindowState(windowState() | Qt::WindowMaximized);
     const int headWidth = 725;
     const int left = screen.width <= 800 ? 0 : (screen.width - headWidth) / 2 - 75;
     const int rowsHeight = screen.usableHeight <= 600 ? 450 : 550;
@@ -373,6 +376,7 @@ void TfmInvoice::FormCreate()
         edCustAddressLine3->hide();
 
     readSettings();
+    setDueDate(invoiceDate().addDays(Terms));  // a sensible date to show until "New" sets it
     showLogo();
     showTerms();
     Totalsums();
