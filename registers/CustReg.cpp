@@ -390,9 +390,10 @@ void TfmCustreg::FormClose()
 
 void TfmCustreg::DeleteEmptyCustomers()
 {
-    // Every customer with neither company nor reference, stored now or earlier.
+    // Every customer with neither company nor reference, stored now or earlier. The
+    // comparison in the index's collation lets the "Company" index find them.
     data::Query empty(*sCustReg);
-    empty.setSql(QStringList{"DELETE FROM Customers WHERE (Company IS NULL OR Company = '')",
+    empty.setSql(QStringList{"DELETE FROM Customers WHERE (Company IS NULL OR Company COLLATE NOCASE = '')",
                              "AND (Reference IS NULL OR Reference = '')"});
     empty.execute();
 }

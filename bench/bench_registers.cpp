@@ -1,0 +1,222 @@
+// The customer register and the customer search over the generated data folder of
+// 1,000,000 customers (see LargeData.h), as the user sees them: real windows, offscreen.
+//
+//   build/release/bench/bench_registers [--benchmark_filter=...]
+//
+// Targets: the register opened with its first rows painted <= 200 ms; a keystroke in the
+// search box, the grid moved to the match and painted, <= 5 ms; resident memory <= 150 MB.
+// Nothing is written: the windows are released without their closing steps, but for the
+// one benchmark of closing, which finds nothing to store or remove in the generated folder.
+
+#include "LargeData.h"
+
+#include "core/StartupValues.h"
+#include "data/Table.h"
+#include "platform/Messages.h"
+#include "platform/Screen.h"
+#include "registers/CustGet.h"
+#include "registers/CustReg.h"
+#include "registers/IncrementalSearch.h"
+#include "widgets/DbGrid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+double residentMegabytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void reportMemory(benchmark::State& state)
+{
+    state.counters["rss_MB"] = residentMegabytes("VmRSS:");
+    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM:");
+}
+
+// Companies begin with eight capital hex digits; the user types in small letters.
+QString randomPrefix(QRandomGenerator& random, int length)
+{
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += QString::number(random.bounded(16), 16);
+    return text;
+}
+
+void paint() { QApplication::processEvents(); }
+
+void OpenTheCustomerRegister(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto reg = std::make_unique<TfmCustreg>();
+        reg->show();
+        paint();
+        state.PauseTiming();
+        reg.reset();
+        state.ResumeTiming();
+    }
+    reportMemory(state);
+}
+BENCHMARK(OpenTheCustomerRegister)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Closing runs the closing steps: the current customer is stored and customers without
+// company and reference are removed (the generated ones all have a company: nothing changes).
+void CloseTheCustomerRegister(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto reg = std::make_unique<TfmCustreg>();
+        reg->show();
+        paint();
+        state.ResumeTiming();
+        reg->close();
+        state.PauseTiming();
+        reg.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(CloseTheCustomerRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Page Down in the register's grid: the cursor and the edit panel follow.
+void ScrollTheRegisterByPages(benchmark::State& state)
+{
+    TfmCustreg reg;
+    reg.show();
+    paint();
+    reg.gdCustreg->setFocus();
+    int pages = 0;
+    for (auto _ : state) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(reg.gdCustreg, &down);
+        paint();
+        ++pages;
+    }
+    state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
+    reportMemory(state);
+}
+BENCHMARK(ScrollTheRegisterByPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+// The first keystroke after the search dialog has opened: the match may lie anywhere in
+// the million.
+void FirstKeystrokeInTheSearchBox(benchmark::State& state)
+{
+    QRandomGenerator random(17);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto get = std::make_unique<TfmCustGet>();
+        get->show();
+        paint();
+        const QString text = randomPrefix(random, 3);
+        state.ResumeTiming();
+        get->edSearch->setText(text);
+        paint();
+        state.PauseTiming();
+        get->close();
+        get.reset();
+        state.ResumeTiming();
+    }
+    reportMemory(state);
+}
+BENCHMARK(FirstKeystrokeInTheSearchBox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// A random company or customer number (numbers are seven digits with leading zeros).
+QString randomKey(QRandomGenerator& random, const char* order)
+{
+    return qstrcmp(order, "Cust. no") == 0 ? QString::number(1 + random.bounded(1000000)).rightJustified(7, QLatin1Char('0'))
+                                           : randomPrefix(random, 8);
+}
+
+// Typing the beginning of a random key, one keystroke at a time, then clearing the box,
+// again and again in one dialog.
+void TypingInTheSearchBox(benchmark::State& state, const char* order)
+{
+    TfmCustGet get;
+    get.show();
+    paint();
+    get.gdCustGetTitleClick(QLatin1String(order));
+    QRandomGenerator random(23);
+    QString key;
+    int typed = 0;
+    for (auto _ : state) {
+        if (typed == 0 || typed == 5) {
+            state.PauseTiming();
+            key = randomKey(random, order);
+            typed = 0;
+            get.edSearch->clear();
+            paint();
+            state.ResumeTiming();
+        }
+        get.edSearch->setText(key.left(++typed));
+        paint();
+    }
+    state.counters["rows_listed"] = get.gdCustGet->model()->rowCount();
+    get.close();
+    reportMemory(state);
+}
+BENCHMARK_CAPTURE(TypingInTheSearchBox, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK_CAPTURE(TypingInTheSearchBox, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+// The search alone, without a grid: the seek each keystroke makes in the index of the
+// order, for a random prefix of one to four letters.
+void SeekWithoutTheGrid(benchmark::State& state, const char* order)
+{
+    auto session = bench::sessionWithPasswords(core::startupValues().dataFolder, QStringLiteral("sSeek"));
+    data::Table customers(*session, QStringLiteral("Customers"));
+    customers.setIndexName(QLatin1String(order));
+    customers.open();
+    registers::IncrementalSearch search(customers);
+    QRandomGenerator random(29);
+    int found = 0;
+    for (auto _ : state) {
+        const int length = 1 + random.bounded(4);
+        const QString text = randomKey(random, order).left(qstrcmp(order, "Cust. no") == 0 ? length + 2 : length);
+        found += search.find(QLatin1String(order), text) ? 1 : 0;
+    }
+    state.counters["found_share"] = double(found) / double(state.iterations());
+    search.release();
+    reportMemory(state);
+}
+BENCHMARK_CAPTURE(SeekWithoutTheGrid, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(SeekWithoutTheGrid, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString dataFolder = bench::largeDataFolder();
+    core::StartupValues& values = core::startupValues();
+    values.setProgramFolder(dataFolder.left(dataFolder.lastIndexOf(QLatin1Char('/'))));
+    platform::setScreenSizeForTests(platform::ScreenSize{1280, 1000});
+    platform::RecordingMessageService messages;  // a message would be a failure; it is counted
+    platform::ScopedMessageService scope(messages);
+
+    // The first open in a process derives the table's key (PBKDF2); it is not the window's.
+    {
+        auto session = bench::sessionWithPasswords(dataFolder, QStringLiteral("sCold"));
+        data::Table customers(*session, QStringLiteral("Customers"));
+        customers.open();
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!messages.shown.isEmpty())
+        std::fprintf(stderr, "Messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+    return messages.shown.isEmpty() ? 0 : 1;
+}
