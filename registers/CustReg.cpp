@@ -136,7 +136,7 @@ void TfmCustreg::buildPanel()
     lbState = label("lbState", QStringLiteral("State:"));
     lbZip = label("lbZip", QStringLiteral("Postcode:"));
     lbCity = label("lbCity", QStringLiteral("City:"));
-    label("lbEmail", QStringLiteral("E-mail"));
+    lbEmail = label("lbEmail", QStringLiteral("E-mail"));
 
     const struct {
         const char* name;
@@ -220,7 +220,7 @@ void TfmCustreg::layOutPanel(const QString& countryCode)
         place(DBEdit8, LeftField, row, 220);
     }
     ++row;
-    place(pnlEdit->findChild<QLabel*>(QStringLiteral("lbEmail")), LeftLabel, row, 90);
+    place(lbEmail, LeftLabel, row, 90);
     place(DBEdit12, LeftField, row, WideField);
     place(cbEmail, LeftField + WideField + 8, row, 90);
 }

@@ -55,6 +55,7 @@ public:
     QLabel* lbState;
     QLabel* lbZip;
     QLabel* lbCity;
+    QLabel* lbEmail;
     QPushButton* btnNew;
     QPushButton* btnDelete;
     QPushButton* btnShow;
