@@ -275,8 +275,9 @@ TEST_F(CustRegTest, EditPanelFollowsTheCountry)
             EXPECT_EQ(r.dbedState->width(), l.stateWidth);
         }
         EXPECT_EQ(r.dbedZip->isVisible(), l.zipLabel != nullptr);
-        if (l.zipLabel)
+        if (l.zipLabel) {
             EXPECT_EQ(r.lbZip->text(), QLatin1String(l.zipLabel));
+        }
         // Rows are 25 pixels apart; a row not shown takes no room.
         EXPECT_EQ(r.DBEdit12->y() - r.DBEdit1->y(), l.emailRow * 25);
         EXPECT_EQ(r.DBEdit8->y(), r.DBEdit12->y() - 25);  // City just above E-mail
