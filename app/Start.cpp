@@ -10,10 +10,14 @@
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
 #include "printing/PreviewInterface.h"
+#include "receivables/Expected.h"
+#include "receivables/RegPayments.h"
+#include "receivables/Reminders.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
 #include "app/Windows.h"
 #include "invoicing/GetInv.h"
+#include "invoicing/InvRegister.h"
 #include "invoicing/Invoice.h"
 #include "registers/Artreg.h"
 #include "registers/Artsok.h"
@@ -22,7 +26,9 @@
 #include "registers/Taxes.h"
 #include "registers/Taxget.h"
 #include "registers/qrTaxPrint.h"
+#include "setup/Backup.h"
 #include "setup/Company.h"
+#include "setup/LogoCopy.h"
 #include "setup/Documentdata.h"
 #include "widgets/Form.h"
 
@@ -111,10 +117,10 @@ void TfmStart::buildMenu()
 
     mnInvoicing = heading("mnInvoicing", QStringLiteral("Invoicing"));
     mnWriteInvoice = addCommand(mnInvoicing, "mnWriteInvoice", QStringLiteral("Write invoice"), &TfmStart::mnWriteInvoiceClick);
-    mnPayments = addCommand(mnInvoicing, "mnPayments", QStringLiteral("Register payments"), nullptr);
-    mnReminders = addCommand(mnInvoicing, "mnReminders", QStringLiteral("Reminders"), nullptr);
+    mnPayments = addCommand(mnInvoicing, "mnPayments", QStringLiteral("Register payments"), &TfmStart::mnPaymentsClick);
+    mnReminders = addCommand(mnInvoicing, "mnReminders", QStringLiteral("Reminders"), &TfmStart::mnRemindersClick);
     mnFinanceCharging = addCommand(mnInvoicing, "mnFinanceCharging", QStringLiteral("Finance charging"), nullptr);
-    Expected = addCommand(mnInvoicing, "Expected", QStringLiteral("Expected payments"), nullptr);
+    Expected = addCommand(mnInvoicing, "Expected", QStringLiteral("Expected payments"), &TfmStart::ExpectedClick);
 
     mnAccounting = heading("mnAccounting", QStringLiteral("Accounting"));
     mnRegister = addCommand(mnAccounting, "mnRegister", QStringLiteral("Enter transactions"), nullptr);
@@ -128,15 +134,15 @@ void TfmStart::buildMenu()
     mnDatabases = heading("mnDatabases", QStringLiteral("Databases"));
     mnCustomers = addCommand(mnDatabases, "mnCustomers", QStringLiteral("Customers"), &TfmStart::mnCustomersClick);
     mnProducts = addCommand(mnDatabases, "mnProducts", QStringLiteral("Products"), &TfmStart::mnProductsClick);
-    mnInvoices = addCommand(mnDatabases, "mnInvoices", QStringLiteral("Invoices"), nullptr);
+    mnInvoices = addCommand(mnDatabases, "mnInvoices", QStringLiteral("Invoices"), &TfmStart::mnInvoicesClick);
     mnTaxes = addCommand(mnDatabases, "mnTaxes", QStringLiteral("Taxes"), &TfmStart::mnTaxesClick);
 
     mnSystem = heading("mnSystem", QStringLiteral("System"));
     mnCompany = addCommand(mnSystem, "mnCompany", QStringLiteral("Company data"), &TfmStart::mnCompanyClick);
     mnSetup = addCommand(mnSystem, "mnSetup", QStringLiteral("Program setup"), &TfmStart::mnSetupClick);
-    mnLogoIn = addCommand(mnSystem, "mnLogoIn", QStringLiteral("Logotype installation"), nullptr);
+    mnLogoIn = addCommand(mnSystem, "mnLogoIn", QStringLiteral("Logotype installation"), &TfmStart::mnLogoInClick);
     mnUpdate = addCommand(mnSystem, "mnUpdate", QStringLiteral("Update program"), nullptr);
-    mnBackup = addCommand(mnSystem, "mnBackup", QStringLiteral("Backup"), nullptr);
+    mnBackup = addCommand(mnSystem, "mnBackup", QStringLiteral("Backup"), &TfmStart::mnBackupClick);
 
     mnHelp = heading("mnHelp", QStringLiteral("Help"));
     mnAbotZovidu = addCommand(mnHelp, "mnAbotZovidu", QStringLiteral("About Zovidu"), &TfmStart::mnAbotZoviduClick);
@@ -162,6 +168,27 @@ void TfmStart::mnWriteInvoiceClick()
     windows.showModal(*editor);
 }
 
+void TfmStart::mnPaymentsClick()
+{
+    app::CommandWindows windows;
+    TfmRegpayments* payments = windows.keep(new TfmRegpayments(this));
+    windows.showModal(*payments);
+}
+
+void TfmStart::mnRemindersClick()
+{
+    app::CommandWindows windows;
+    TfmReminders* reminders = windows.keep(new TfmReminders(this));
+    windows.showModal(*reminders);
+}
+
+void TfmStart::ExpectedClick()
+{
+    app::CommandWindows windows;
+    TfmExpected* expected = windows.keep(new TfmExpected(this));
+    windows.showModal(*expected);
+}
+
 void TfmStart::mnCustomersClick()
 {
     app::CommandWindows windows;
@@ -174,6 +201,13 @@ void TfmStart::mnProductsClick()
     app::CommandWindows windows;
     TfmArtReg* products = windows.keep(new TfmArtReg(this));
     windows.showModal(*products);
+}
+
+void TfmStart::mnInvoicesClick()
+{
+    app::CommandWindows windows;
+    TfmInvRegister* invoices = windows.keep(new TfmInvRegister(this));
+    windows.showModal(*invoices);
 }
 
 void TfmStart::mnTaxesClick()
@@ -197,6 +231,20 @@ void TfmStart::mnSetupClick()
     app::CommandWindows windows;
     TfmDocumentdata* setup = windows.keep(new TfmDocumentdata(this), &fmDocumentdata);
     windows.showModal(*setup);
+}
+
+void TfmStart::mnLogoInClick()
+{
+    app::CommandWindows windows;
+    TfmLogoCopy* logo = windows.keep(new TfmLogoCopy(this), &fmLogoCopy);
+    windows.showModal(*logo);
+}
+
+void TfmStart::mnBackupClick()
+{
+    app::CommandWindows windows;
+    TfmBackup* backup = windows.keep(new TfmBackup(this), &fmBackup);
+    windows.showModal(*backup);
 }
 
 void TfmStart::mnAbotZoviduClick()

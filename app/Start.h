@@ -58,10 +58,16 @@ public:
 public slots:
     void mnExitClick();
     void mnWriteInvoiceClick();
+    void mnPaymentsClick();
+    void mnRemindersClick();
+    void ExpectedClick();
     void mnCustomersClick();
     void mnProductsClick();
+    void mnInvoicesClick();
     void mnTaxesClick();
     void mnCompanyClick();
+    void mnLogoInClick();
+    void mnBackupClick();
     void mnSetupClick();
     void mnAbotZoviduClick();
     void mnHelptextsClick();

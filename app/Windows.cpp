@@ -6,3 +6,5 @@ QDialog* fmCustGet = nullptr;
 QDialog* fmGetInv = nullptr;
 QDialog* fmArtsok = nullptr;
 TfmDocumentdata* fmDocumentdata = nullptr;
+QDialog* fmLogoCopy = nullptr;
+QDialog* fmBackup = nullptr;

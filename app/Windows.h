@@ -42,3 +42,5 @@ extern QDialog* fmCustGet;
 extern QDialog* fmGetInv;
 extern QDialog* fmArtsok;
 extern TfmDocumentdata* fmDocumentdata;
+extern QDialog* fmLogoCopy;
+extern QDialog* fmBackup;

@@ -30,6 +30,13 @@ std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, 
     return nonEmpty(QFileDialog::getOpenFileName(parent, caption, folder, filter));
 }
 
+std::optional<QString> askExistingFolder(QWidget* parent, const QString& caption, const QString& folder)
+{
+    if (answer())
+        return answer()(caption);
+    return nonEmpty(QFileDialog::getExistingDirectory(parent, caption, folder));
+}
+
 ScopedFileDialogAnswer::ScopedFileDialogAnswer(FileDialogAnswer a) : m_previous(answer()) { answer() = std::move(a); }
 
 ScopedFileDialogAnswer::~ScopedFileDialogAnswer() { answer() = m_previous; }

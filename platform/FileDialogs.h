@@ -16,6 +16,9 @@ std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, 
 std::optional<QString> askOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                        const QString& filter);
 
+// Asks for an existing folder; nothing when the user cancels.
+std::optional<QString> askExistingFolder(QWidget* parent, const QString& caption, const QString& folder);
+
 // Tests answer file dialogs with a function of the caption; it returns nothing to cancel.
 using FileDialogAnswer = std::function<std::optional<QString>(const QString& caption)>;
 
