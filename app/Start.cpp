@@ -10,14 +10,10 @@
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
 #include "printing/PreviewInterface.h"
-#include "receivables/Expected.h"
-#include "receivables/RegPayments.h"
-#include "receivables/Reminders.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
 #include "app/Windows.h"
 #include "invoicing/GetInv.h"
-#include "invoicing/InvRegister.h"
 #include "invoicing/Invoice.h"
 #include "registers/Artreg.h"
 #include "registers/Artsok.h"
@@ -117,10 +113,10 @@ void TfmStart::buildMenu()
 
     mnInvoicing = heading("mnInvoicing", QStringLiteral("Invoicing"));
     mnWriteInvoice = addCommand(mnInvoicing, "mnWriteInvoice", QStringLiteral("Write invoice"), &TfmStart::mnWriteInvoiceClick);
-    mnPayments = addCommand(mnInvoicing, "mnPayments", QStringLiteral("Register payments"), &TfmStart::mnPaymentsClick);
-    mnReminders = addCommand(mnInvoicing, "mnReminders", QStringLiteral("Reminders"), &TfmStart::mnRemindersClick);
+    mnPayments = addCommand(mnInvoicing, "mnPayments", QStringLiteral("Register payments"), nullptr);
+    mnReminders = addCommand(mnInvoicing, "mnReminders", QStringLiteral("Reminders"), nullptr);
     mnFinanceCharging = addCommand(mnInvoicing, "mnFinanceCharging", QStringLiteral("Finance charging"), nullptr);
-    Expected = addCommand(mnInvoicing, "Expected", QStringLiteral("Expected payments"), &TfmStart::ExpectedClick);
+    Expected = addCommand(mnInvoicing, "Expected", QStringLiteral("Expected payments"), nullptr);
 
     mnAccounting = heading("mnAccounting", QStringLiteral("Accounting"));
     mnRegister = addCommand(mnAccounting, "mnRegister", QStringLiteral("Enter transactions"), nullptr);
@@ -134,7 +130,7 @@ void TfmStart::buildMenu()
     mnDatabases = heading("mnDatabases", QStringLiteral("Databases"));
     mnCustomers = addCommand(mnDatabases, "mnCustomers", QStringLiteral("Customers"), &TfmStart::mnCustomersClick);
     mnProducts = addCommand(mnDatabases, "mnProducts", QStringLiteral("Products"), &TfmStart::mnProductsClick);
-    mnInvoices = addCommand(mnDatabases, "mnInvoices", QStringLiteral("Invoices"), &TfmStart::mnInvoicesClick);
+    mnInvoices = addCommand(mnDatabases, "mnInvoices", QStringLiteral("Invoices"), nullptr);
     mnTaxes = addCommand(mnDatabases, "mnTaxes", QStringLiteral("Taxes"), &TfmStart::mnTaxesClick);
 
     mnSystem = heading("mnSystem", QStringLiteral("System"));
@@ -168,27 +164,6 @@ void TfmStart::mnWriteInvoiceClick()
     windows.showModal(*editor);
 }
 
-void TfmStart::mnPaymentsClick()
-{
-    app::CommandWindows windows;
-    TfmRegpayments* payments = windows.keep(new TfmRegpayments(this));
-    windows.showModal(*payments);
-}
-
-void TfmStart::mnRemindersClick()
-{
-    app::CommandWindows windows;
-    TfmReminders* reminders = windows.keep(new TfmReminders(this));
-    windows.showModal(*reminders);
-}
-
-void TfmStart::ExpectedClick()
-{
-    app::CommandWindows windows;
-    TfmExpected* expected = windows.keep(new TfmExpected(this));
-    windows.showModal(*expected);
-}
-
 void TfmStart::mnCustomersClick()
 {
     app::CommandWindows windows;
@@ -201,13 +176,6 @@ void TfmStart::mnProductsClick()
     app::CommandWindows windows;
     TfmArtReg* products = windows.keep(new TfmArtReg(this));
     windows.showModal(*products);
-}
-
-void TfmStart::mnInvoicesClick()
-{
-    app::CommandWindows windows;
-    TfmInvRegister* invoices = windows.keep(new TfmInvRegister(this));
-    windows.showModal(*invoices);
 }
 
 void TfmStart::mnTaxesClick()

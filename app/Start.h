@@ -58,12 +58,8 @@ public:
 public slots:
     void mnExitClick();
     void mnWriteInvoiceClick();
-    void mnPaymentsClick();
-    void mnRemindersClick();
-    void ExpectedClick();
     void mnCustomersClick();
     void mnProductsClick();
-    void mnInvoicesClick();
     void mnTaxesClick();
     void mnCompanyClick();
     void mnLogoInClick();
