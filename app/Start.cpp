@@ -10,6 +10,9 @@
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
 #include "printing/PreviewInterface.h"
+#include "receivables/Expected.h"
+#include "receivables/RegPayments.h"
+#include "receivables/Reminders.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
 #include "app/Windows.h"
@@ -113,10 +116,10 @@ void TfmStart::buildMenu()
 
     mnInvoicing = heading("mnInvoicing", QStringLiteral("Invoicing"));
     mnWriteInvoice = addCommand(mnInvoicing, "mnWriteInvoice", QStringLiteral("Write invoice"), &TfmStart::mnWriteInvoiceClick);
-    mnPayments = addCommand(mnInvoicing, "mnPayments", QStringLiteral("Register payments"), nullptr);
-    mnReminders = addCommand(mnInvoicing, "mnReminders", QStringLiteral("Reminders"), nullptr);
+    mnPayments = addCommand(mnInvoicing, "mnPayments", QStringLiteral("Register payments"), &TfmStart::mnPaymentsClick);
+    mnReminders = addCommand(mnInvoicing, "mnReminders", QStringLiteral("Reminders"), &TfmStart::mnRemindersClick);
     mnFinanceCharging = addCommand(mnInvoicing, "mnFinanceCharging", QStringLiteral("Finance charging"), nullptr);
-    Expected = addCommand(mnInvoicing, "Expected", QStringLiteral("Expected payments"), nullptr);
+    Expected = addCommand(mnInvoicing, "Expected", QStringLiteral("Expected payments"), &TfmStart::ExpectedClick);
 
     mnAccounting = heading("mnAccounting", QStringLiteral("Accounting"));
     mnRegister = addCommand(mnAccounting, "mnRegister", QStringLiteral("Enter transactions"), nullptr);
@@ -162,6 +165,27 @@ void TfmStart::mnWriteInvoiceClick()
     windows.keep(new TfmGetInv(this), &fmGetInv);
     windows.keep(new TfmArtsok(this), &fmArtsok);
     windows.showModal(*editor);
+}
+
+void TfmStart::mnPaymentsClick()
+{
+    app::CommandWindows windows;
+    TfmRegpayments* payments = windows.keep(new TfmRegpayments(this));
+    windows.showModal(*payments);
+}
+
+void TfmStart::mnRemindersClick()
+{
+    app::CommandWindows windows;
+    TfmReminders* reminders = windows.keep(new TfmReminders(this));
+    windows.showModal(*reminders);
+}
+
+void TfmStart::ExpectedClick()
+{
+    app::CommandWindows windows;
+    TfmExpected* expected = windows.keep(new TfmExpected(this));
+    windows.showModal(*expected);
 }
 
 void TfmStart::mnCustomersClick()

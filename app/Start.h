@@ -58,6 +58,9 @@ public:
 public slots:
     void mnExitClick();
     void mnWriteInvoiceClick();
+    void mnPaymentsClick();
+    void mnRemindersClick();
+    void ExpectedClick();
     void mnCustomersClick();
     void mnProductsClick();
     void mnTaxesClick();

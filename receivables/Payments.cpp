@@ -1,0 +1,36 @@
+#include "receivables/Payments.h"
+
+#include "data/DataSet.h"
+#include "platform/SystemFormats.h"
+
+#include <cmath>
+
+namespace receivables {
+
+core::Money openAmount(const data::FieldRef& rest, const data::FieldRef& total)
+{
+    const core::Money owed = rest.asMoney();  // empty reads as 0
+    return owed.isZero() ? total.asMoney() : owed;
+}
+
+int daysLate(core::Date due, core::Date paid) { return due.daysTo(paid); }
+
+std::optional<core::Money> readAmount(const QString& text)
+{
+    const std::optional<double> number = platform::parseNumber(text);
+    // Beyond what a currency value holds (about 9e14) the text is no amount either.
+    if (!number || !std::isfinite(*number) || std::fabs(*number) >= 9e14)
+        return std::nullopt;
+    return core::Money::fromDouble(*number);
+}
+
+QString notAFloatingPointValue(const QString& text)
+{
+    return QStringLiteral("'%1' is not a valid floating point value").arg(text);
+}
+
+QString notADate(const QString& text) { return QStringLiteral("'%1' is not a valid date").arg(text); }
+
+QString notAnInteger(const QString& text) { return QStringLiteral("'%1' is not a valid integer value").arg(text); }
+
+} // namespace receivables

@@ -1,0 +1,245 @@
+#include "receivables/RegPayments.h"
+
+#include "core/StartupValues.h"
+#include "data/Session.h"
+#include "data/Table.h"
+#include "platform/Messages.h"
+#include "platform/Screen.h"
+#include "platform/SystemFormats.h"
+#include "receivables/Payments.h"
+#include "widgets/DbEdit.h"
+#include "widgets/DbGrid.h"
+#include "widgets/ExitWatcher.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Open, printed invoices that are not standard invoices; the filter stays live, so an
+// invoice leaves the list the moment it is archived. An archive date of day 0 is none.
+const QString OpenPrintedInvoices = QStringLiteral(
+    "(Archived = NULL OR Archived = '1899-12-30') AND Customer <> 'standard*' AND \"Invoice no\" <> ''");
+
+QLineEdit* entryBox(QWidget* parent, const char* name)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+// Gives the focus back to a box once the focus change that left it has finished.
+void refocus(QLineEdit* box)
+{
+    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+}
+
+} // namespace
+
+TfmRegpayments::TfmRegpayments(QWidget* parent) : widgets::Form(parent)
+{
+    setObjectName(QStringLiteral("fmRegpayments"));
+    setWindowTitle(QStringLiteral("Register payments"));
+    setHelpTopic(QStringLiteral("IDH_RegPayments"));
+    setHelpContext(37);
+    addBackItem()->setText(QStringLiteral("&Back"));
+    addHelpItem();
+
+    gdInvH = new widgets::DbGrid(panel());
+    gdInvH->setObjectName(QStringLiteral("gdInvH"));
+    gdInvH->setFitColumns(true);
+    connect(gdInvH, &widgets::DbGrid::titleClick, this, &TfmRegpayments::gdInvHTitleClick);
+
+    pnl2 = new QWidget(panel());
+    pnl2->setObjectName(QStringLiteral("pnl2"));
+    dbedInvoiceNo = new widgets::DbEdit(pnl2);
+    dbedInvoiceNo->setObjectName(QStringLiteral("dbedInvoiceNo"));
+    dbedInvoiceNo->setReadOnly(true);  // shows which invoice is paid; the number is not edited here
+    dbedInvoiceNo->setFocusPolicy(Qt::ClickFocus);
+    edDate = entryBox(pnl2, "edDate");
+    edDelayed = entryBox(pnl2, "edDelayed");
+    edDelayed->setEnabled(false);
+    edAmount = entryBox(pnl2, "edAmount");
+    edRest = entryBox(pnl2, "edRest");
+    edRest->setEnabled(false);
+    btnRegister = new QPushButton(QStringLiteral("Register"), pnl2);
+    btnRegister->setObjectName(QStringLiteral("btnRegister"));
+    btnRegister->setAutoDefault(false);
+    connect(btnRegister, &QPushButton::clicked, this, &TfmRegpayments::btnRegisterClick);
+    widgets::onExit(edAmount, [this] { edAmountExit(); });
+    widgets::onExit(edDate, [this] { edDateExit(); });
+
+    FormCreate();
+}
+
+TfmRegpayments::~TfmRegpayments()
+{
+    // The grid and the number box read the table; they go before it does.
+    delete gdInvH;
+    delete dbedInvoiceNo;
+    m_currentInvoice = {};
+}
+
+void TfmRegpayments::FormCreate()
+{
+    m_session = std::make_unique<data::Session>(QStringLiteral("sInvH"), core::startupValues().dataFolder);
+    m_session->addTablePassword(QStringLiteral("IHead"));
+    m_heads = std::make_unique<data::Table>(*m_session, QStringLiteral("IHead"));
+    m_heads->setIndexName(QStringLiteral("Invoice date"));
+    m_heads->setFilter(OpenPrintedInvoices, data::FilterOptions{.caseInsensitive = true});
+
+    gdInvH->setDataSet(*m_heads, {{QStringLiteral("Document"), {}, 100},
+                                  {QStringLiteral("Invoice no"), {}, 100},
+                                  {QStringLiteral("Invoice date"), {}, 90},
+                                  {QStringLiteral("Total"), {}, 90},
+                                  {QStringLiteral("Rest"), {}, 80},
+                                  {QStringLiteral("Due"), {}, 90},
+                                  {QStringLiteral("Customer"), {}, 168}});
+    dbedInvoiceNo->bind(*m_heads, QStringLiteral("Invoice no"));
+    // Every invoice that becomes current, and a stored payment, gets a fresh proposal.
+    m_currentInvoice = m_heads->subscribe([this](data::DataSetEvent event) {
+        if ((event == data::DataSetEvent::Opened || event == data::DataSetEvent::Scrolled
+             || event == data::DataSetEvent::DataChanged)
+            && m_heads->state() == data::DataSet::State::Browse)
+            dbedInvoiceNoChange();
+    });
+    m_heads->open();
+    layOut();
+}
+
+void TfmRegpayments::layOut()
+{
+    auto* fields = new QGridLayout(pnl2);
+    const std::pair<const char*, QWidget*> captioned[] = {{"Invoice", dbedInvoiceNo}, {"Date", edDate},
+                                                          {"Delayed (days)", edDelayed}, {"Amount", edAmount},
+                                                          {"Rest", edRest}};
+    int column = 0;
+    for (const auto& [caption, box] : captioned) {
+        auto* label = new QLabel(QLatin1String(caption), pnl2);
+        label->setBuddy(box);
+        fields->addWidget(label, 0, column);
+        fields->addWidget(box, 1, column);
+        box->setFixedWidth(column == 2 ? 80 : 110);
+        ++column;
+    }
+    fields->addWidget(btnRegister, 1, column);
+
+    // The grid takes two thirds of the usable screen height; the panel is centred under it.
+    const platform::ScreenSize screen = platform::screenSize();
+    gdInvH->setFixedHeight(screen.usableHeight * 2 / 3);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(pnl2);
+    centred->addStretch(1);
+    auto* layout = new QVBoxLayout(panel());
+    layout->addWidget(gdInvH);
+    layout->addLayout(centred);
+    layout->addStretch(1);
+    resize(std::max(screen.width, 640), std::max(screen.usableHeight, 480));
+}
+
+bool TfmRegpayments::hasInvoice() const { return m_heads && m_heads->isOpen() && !m_heads->isEmpty(); }
+
+void TfmRegpayments::dbedInvoiceNoChange()
+{
+    if (!hasInvoice()) {
+        for (QLineEdit* box : {edAmount, edRest, edDate, edDelayed})
+            box->clear();
+        return;
+    }
+    const core::Money open = receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
+                                                     m_heads->fieldByName(QStringLiteral("Total")));
+    edAmount->setText(platform::formatFixed(open));
+    const core::Money amount = receivables::readAmount(edAmount->text()).value_or(open);
+    edRest->setText(platform::formatFixed(open - amount));
+    const core::Date today = core::Date::today();
+    edDate->setText(platform::formatDate(today));
+    const core::Date due = m_heads->fieldByName(QStringLiteral("Due")).asDate();
+    edDelayed->setText(QString::number(receivables::daysLate(due, today)));
+}
+
+void TfmRegpayments::edAmountExit()
+{
+    if (!hasInvoice())
+        return;
+    const std::optional<core::Money> amount = receivables::readAmount(edAmount->text());
+    if (!amount) {
+        platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
+        refocus(edAmount);
+        return;
+    }
+    const core::Money open = receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
+                                                     m_heads->fieldByName(QStringLiteral("Total")));
+    edRest->setText(platform::formatFixed(open - *amount));
+}
+
+void TfmRegpayments::edDateExit()
+{
+    const std::optional<core::Date> paid = platform::parseDate(edDate->text());
+    if (!paid) {
+        edDate->clear();
+        refocus(edDate);
+        return;
+    }
+    if (hasInvoice())
+        edDelayed->setText(QString::number(
+            receivables::daysLate(m_heads->fieldByName(QStringLiteral("Due")).asDate(), *paid)));
+}
+
+void TfmRegpayments::btnRegisterClick()
+{
+    if (!hasInvoice())
+        return;
+    // A rest left over from before an amount that is not a number would be stored as paid.
+    if (!receivables::readAmount(edAmount->text())) {
+        platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
+        edAmount->setFocus();
+        return;
+    }
+    // Every text is converted before the head is touched.
+    const std::optional<core::Money> rest = platform::parseMoney(edRest->text());
+    if (!rest) {
+        platform::messages().error(receivables::notAFloatingPointValue(edRest->text()));
+        return;
+    }
+    const std::optional<core::Date> paid = platform::parseDate(edDate->text());
+    if (!paid) {
+        platform::messages().error(receivables::notADate(edDate->text()));
+        return;
+    }
+    bool isInteger = false;
+    const int delay = edDelayed->text().trimmed().toInt(&isInteger);
+    if (!isInteger) {
+        platform::messages().error(receivables::notAnInteger(edDelayed->text()));
+        return;
+    }
+
+    m_heads->edit();
+    m_heads->fieldByName(QStringLiteral("Rest")).setMoney(*rest);
+    m_heads->fieldByName(QStringLiteral("Paid")).setDate(*paid);
+    m_heads->fieldByName(QStringLiteral("Delay")).setInt(delay);
+    if (rest->isZero())
+        m_heads->fieldByName(QStringLiteral("Archived")).setDate(core::Date::today());
+    m_heads->post();
+}
+
+void TfmRegpayments::gdInvHTitleClick(const QString& field)
+{
+    static const QStringList ownOrder = {QStringLiteral("Document"), QStringLiteral("Invoice no"),
+                                         QStringLiteral("Invoice date"), QStringLiteral("Customer"),
+                                         QStringLiteral("Due")};
+    m_heads->setIndexName(ownOrder.contains(field) ? field : QStringLiteral("Invoice date"));
+}
+
+void TfmRegpayments::FormClose()
+{
+    gdInvH->clearDataSet();
+    m_currentInvoice = {};
+    m_heads->close();
+    m_session->removeTablePassword(QStringLiteral("IHead"));
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "receivables/ReminderLayout.h"
+
+// The printed payment reminder on US letter paper, with two address lines.
+class TfmqrReminderUS : public receivables::ReminderLayout {
+public:
+    TfmqrReminderUS();
+    static const receivables::ReminderLayoutDesign& design();
+};
