@@ -168,6 +168,18 @@ TEST_F(RemindersTest, TheSecondReminderIsProposedWithAHintBeforeItsDayAndTheBala
     EXPECT_TRUE(again->lbHint->isHidden());
 }
 
+TEST_F(RemindersTest, AnEmptyListOffersNothingToSkipOrPrint)
+{
+    addHeads({{.number = QStringLiteral("1047"), .total = m("800"), .due = daysAgo(3)}});
+    auto w = open();
+    ASSERT_TRUE(listed(*w).isEmpty());
+    w->btnSkip->click();
+    w->btnPrint->click();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_FALSE(w->printViewShown());
+    EXPECT_TRUE(head(QStringLiteral("1047")).at("Reminder").isNull());
+}
+
 TEST_F(RemindersTest, AfterThreeRemindersPrintWarnsAndOnlySkipRemains)
 {
     addHeads({{.number = QStringLiteral("1047"), .total = m("800"), .due = daysAgo(50)}});
