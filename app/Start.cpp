@@ -17,6 +17,7 @@
 #include "settings/SettingsFiles.h"
 #include "app/Windows.h"
 #include "invoicing/GetInv.h"
+#include "invoicing/InvRegister.h"
 #include "invoicing/Invoice.h"
 #include "registers/Artreg.h"
 #include "registers/Artsok.h"
@@ -133,7 +134,7 @@ void TfmStart::buildMenu()
     mnDatabases = heading("mnDatabases", QStringLiteral("Databases"));
     mnCustomers = addCommand(mnDatabases, "mnCustomers", QStringLiteral("Customers"), &TfmStart::mnCustomersClick);
     mnProducts = addCommand(mnDatabases, "mnProducts", QStringLiteral("Products"), &TfmStart::mnProductsClick);
-    mnInvoices = addCommand(mnDatabases, "mnInvoices", QStringLiteral("Invoices"), nullptr);
+    mnInvoices = addCommand(mnDatabases, "mnInvoices", QStringLiteral("Invoices"), &TfmStart::mnInvoicesClick);
     mnTaxes = addCommand(mnDatabases, "mnTaxes", QStringLiteral("Taxes"), &TfmStart::mnTaxesClick);
 
     mnSystem = heading("mnSystem", QStringLiteral("System"));
@@ -200,6 +201,13 @@ void TfmStart::mnProductsClick()
     app::CommandWindows windows;
     TfmArtReg* products = windows.keep(new TfmArtReg(this));
     windows.showModal(*products);
+}
+
+void TfmStart::mnInvoicesClick()
+{
+    app::CommandWindows windows;
+    TfmInvRegister* invoices = windows.keep(new TfmInvRegister(this));
+    windows.showModal(*invoices);
 }
 
 void TfmStart::mnTaxesClick()

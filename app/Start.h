@@ -63,6 +63,7 @@ public slots:
     void ExpectedClick();
     void mnCustomersClick();
     void mnProductsClick();
+    void mnInvoicesClick();
     void mnTaxesClick();
     void mnCompanyClick();
     void mnLogoInClick();

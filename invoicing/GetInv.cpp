@@ -2,6 +2,7 @@
 
 #include "app/Windows.h"
 #include "data/Table.h"
+#include "invoicing/InvoiceState.h"
 #include "platform/Screen.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbNavigator.h"
@@ -47,13 +48,6 @@ TfmGetInv::TfmGetInv(QWidget* parent) : widgets::Form(parent)
     resize(std::max(screen.width, 640), std::max(screen.usableHeight, 480));
 }
 
-QColor TfmGetInv::stateColour(bool printed, bool archived)
-{
-    if (!printed)
-        return Qt::blue;
-    return archived ? Qt::gray : Qt::black;
-}
-
 void TfmGetInv::showEvent(QShowEvent* event)
 {
     widgets::Form::showEvent(event);
@@ -64,11 +58,7 @@ void TfmGetInv::showEvent(QShowEvent* event)
                                   {QStringLiteral("Invoice date")},
                                   {QStringLiteral("Customer no")},
                                   {QStringLiteral("Customer")}});
-    gdFaktsok->tableModel()->setRowForeground([](const data::RowView& row) {
-        const data::FieldRef archived = row.fieldByName(QStringLiteral("Archived"));
-        return stateColour(row.fieldByName(QStringLiteral("Printed")).asBool(),
-                           !archived.isNull() && archived.asDate().dayNumber() != 0);
-    });
+    gdFaktsok->tableModel()->setRowForeground([](const data::RowView& row) { return invoicing::stateColour(row); });
     dbnFaktsok->bind(heads);
     heads.first();
     gdFaktsok->setFocus();

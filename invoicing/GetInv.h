@@ -23,9 +23,6 @@ public:
     void gdFaktsokTitleClick(const QString& field);
     void gdFaktsokDblClick();
 
-    // The state colour of a head: blue while unprinted, grey once archived, else black.
-    static QColor stateColour(bool printed, bool archived);
-
 protected:
     void showEvent(QShowEvent* event) override;
     void FormClose() override;
