@@ -8,7 +8,10 @@
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
+#include "platform/Modal.h"
 #include "platform/Screen.h"
+#include "registers/CustInvoices.h"
+#include "registers/qrCustInv.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
 #include "widgets/DbEdit.h"
@@ -168,8 +171,7 @@ void TfmCustreg::buildPanel()
     btnDelete->setToolTip(QStringLiteral("Delete all about the customer"));
     btnShow = new QPushButton(QStringLiteral("Invoices"), pnlEdit);
     btnShow->setObjectName(QStringLiteral("btnShow"));
-    btnShow->setToolTip(NotAvailableYet);  // the invoice history comes with its own window
-    btnShow->setEnabled(false);
+    btnShow->setToolTip(QStringLiteral("Show all invoices to the customer"));
     const int buttonTop = PanelHeight - 25;
     const int deleteLeft = (PanelWidth - ButtonWidth) / 2;
     btnNew->setGeometry(deleteLeft - ButtonWidth, buttonTop, ButtonWidth, 23);
@@ -179,6 +181,7 @@ void TfmCustreg::buildPanel()
         b->setAutoDefault(false);
     connect(btnNew, &QPushButton::clicked, this, &TfmCustreg::btnNewClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfmCustreg::btnDeleteClick);
+    connect(btnShow, &QPushButton::clicked, this, &TfmCustreg::btnShowClick);
 }
 
 // Rows the country does not use take no room: the rows below them move up.
@@ -314,6 +317,15 @@ void TfmCustreg::btnDeleteClick()
     if (dbCustReg->isEmpty() && !dbCustReg->isEditing())
         return;
     dbCustReg->remove();
+}
+
+void TfmCustreg::btnShowClick()
+{
+    // The customer as the edit panel shows it.
+    TfmqrCustInv report;
+    TfmCustInvoices history(&report, this);
+    history.setCustomer(DBEdit1->text(), DBEdit2->text());
+    platform::execModal(history);
 }
 
 void TfmCustreg::gdCustregTitleClick(const QString& field)

@@ -70,6 +70,8 @@ public:
 
     void btnNewClick();
     void btnDeleteClick();
+    // Opens the invoice history of the customer shown.
+    void btnShowClick();
     void Resetstatistics1Click();
     void gdCustregTitleClick(const QString& field);
 

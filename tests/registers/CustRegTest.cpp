@@ -305,8 +305,8 @@ TEST_F(CustRegTest, WindowParts)
         EXPECT_FALSE(later->isEnabled());
         EXPECT_EQ(later->toolTip(), QStringLiteral("Not available yet"));
     }
-    EXPECT_FALSE(r.btnShow->isEnabled());
-    EXPECT_EQ(r.btnShow->toolTip(), QStringLiteral("Not available yet"));
+    EXPECT_TRUE(r.btnShow->isEnabled());
+    EXPECT_EQ(r.btnShow->toolTip(), QStringLiteral("Show all invoices to the customer"));
     EXPECT_FALSE(r.DBEdit13->isEnabled());
     EXPECT_TRUE(r.DBEdit14->isEnabled());
     EXPECT_EQ(r.DBEdit14->focusPolicy(), Qt::ClickFocus);
