@@ -213,20 +213,21 @@ QList<report::Placement> bandsNamed(const report::ReportPrinter& pages, const QS
     return out;
 }
 
-const Date Jan = Date::fromYmd(2024, 1, 10);
-const Date Feb = Date::fromYmd(2024, 2, 10);
-const Date Mar = Date::fromYmd(2024, 3, 10);
-const Date Apr = Date::fromYmd(2024, 4, 10);
-const Date May = Date::fromYmd(2024, 5, 10);
+// Dates of 2024, made when a test runs (not before the date code is ready).
+Date Jan() { return Date::fromYmd(2024, 1, 10); }
+Date Feb() { return Date::fromYmd(2024, 2, 10); }
+Date Mar() { return Date::fromYmd(2024, 3, 10); }
+Date Apr() { return Date::fromYmd(2024, 4, 10); }
+Date May() { return Date::fromYmd(2024, 5, 10); }
 
 } // namespace
 
 TEST_F(InvRegisterTest, OpensOnTheCurrentInvoicesInDateOrderWithTheRowsOfTheFirst)
 {
-    addHeads({{"Delta", Mar, true, std::nullopt, {{"D1", "Delta row", 1, 10}}},
-              {"Alpha", Feb, true, std::nullopt, {{"A1", "Alpha one", 2, 5}, {"A2", "Alpha two", 1, 7.5}}},
-              {"Archived", Jan, true, Date::fromYmd(2024, 6, 1)},
-              {"Day zero", Apr, true, Date::fromDayNumber(0)}});  // older data: zero means current
+    addHeads({{"Delta", Mar(), true, std::nullopt, {{"D1", "Delta row", 1, 10}}},
+              {"Alpha", Feb(), true, std::nullopt, {{"A1", "Alpha one", 2, 5}, {"A2", "Alpha two", 1, 7.5}}},
+              {"Archived", Jan(), true, Date::fromYmd(2024, 6, 1)},
+              {"Day zero", Apr(), true, Date::fromDayNumber(0)}});  // older data: zero means current
     platform::RecordingHelpService help;
     platform::ScopedHelpService helpScope(help);
     TfmInvRegister& r = open();
@@ -235,6 +236,8 @@ TEST_F(InvRegisterTest, OpensOnTheCurrentInvoicesInDateOrderWithTheRowsOfTheFirs
     EXPECT_TRUE(r.rbNotInArchive->isChecked());
     EXPECT_EQ(r.rgFakturor->title(), QStringLiteral("Show invoices"));
     EXPECT_EQ(customers(r), (QStringList{"Alpha", "Delta", "Day zero"}));
+    EXPECT_EQ(shown(r.gdInvHead, "Invoice date"), (QStringList{"2024-02-10", "2024-03-10", "2024-04-10"}));
+    EXPECT_EQ(shown(r.gdInvHead, "Total"), (QStringList{"17.50", "10.00", "0.00"}));
     EXPECT_EQ(shown(r.gdInvRow, "Description"), (QStringList{"Alpha one", "Alpha two"}));
     EXPECT_EQ(shown(r.gdInvRow, "Sum"), (QStringList{"10.00", "7.50"}));
 
@@ -257,10 +260,10 @@ TEST_F(InvRegisterTest, OpensOnTheCurrentInvoicesInDateOrderWithTheRowsOfTheFirs
 
 TEST_F(InvRegisterTest, ShowInvoicesChoosesTheHeads)
 {
-    addHeads({{"Printed", Jan, true},
-              {"Unprinted", Feb, false},
-              {"Archived", Mar, true, Date::fromYmd(2024, 6, 1)},
-              {"Archived unprinted", Apr, false, Date::fromYmd(2024, 6, 2)}});
+    addHeads({{"Printed", Jan(), true},
+              {"Unprinted", Feb(), false},
+              {"Archived", Mar(), true, Date::fromYmd(2024, 6, 1)},
+              {"Archived unprinted", Apr(), false, Date::fromYmd(2024, 6, 2)}});
     TfmInvRegister& r = open();
     const struct {
         QRadioButton* item;
@@ -280,11 +283,11 @@ TEST_F(InvRegisterTest, ShowInvoicesChoosesTheHeads)
 
 TEST_F(InvRegisterTest, HeadsAreColouredByState)
 {
-    addHeads({{"Unprinted", Jan, false},
-              {"Printed", Feb, true},
-              {"Archived", Mar, true, Date::fromYmd(2024, 6, 1)},
-              {"Zero archive date", Apr, true, Date::fromDayNumber(0)},
-              {"Archived unprinted", May, false, Date::fromYmd(2024, 6, 1)}});
+    addHeads({{"Unprinted", Jan(), false},
+              {"Printed", Feb(), true},
+              {"Archived", Mar(), true, Date::fromYmd(2024, 6, 1)},
+              {"Zero archive date", Apr(), true, Date::fromDayNumber(0)},
+              {"Archived unprinted", May(), false, Date::fromYmd(2024, 6, 1)}});
     TfmInvRegister& r = open();
     r.rbAll->click();
     const QList<QColor> expected = {Qt::blue, Qt::black, Qt::gray, Qt::black, Qt::blue};
@@ -296,8 +299,8 @@ TEST_F(InvRegisterTest, HeadsAreColouredByState)
 
 TEST_F(InvRegisterTest, ArchivingMovesTheInvoiceOutOfTheViewAndBack)
 {
-    addHeads({{"First", Jan, true, std::nullopt, {{"F", "First row", 1, 1}}},
-              {"Second", Feb, true, std::nullopt, {{"S", "Second row", 1, 2}}}});
+    addHeads({{"First", Jan(), true, std::nullopt, {{"F", "First row", 1, 1}}},
+              {"Second", Feb(), true, std::nullopt, {{"S", "Second row", 1, 2}}}});
     TfmInvRegister& r = open();
     r.btnArkivera->click();  // "First" is current
     EXPECT_EQ(storedArchived("First"), Date::today());
@@ -319,9 +322,9 @@ TEST_F(InvRegisterTest, ArchivingMovesTheInvoiceOutOfTheViewAndBack)
 
 TEST_F(InvRegisterTest, DeletingAnInvoiceDeletesItsRowsAfterAYes)
 {
-    addHeads({{"First", Jan, true, std::nullopt, {{"F1", "a", 1, 1}, {"F2", "b", 1, 1}}},
-              {"Second", Feb, true, Date::fromYmd(2024, 6, 1), {{"S1", "c", 1, 1}}},
-              {"Third", Mar, false, std::nullopt, {{"T1", "d", 1, 1}, {"T2", "e", 1, 1}}}});
+    addHeads({{"First", Jan(), true, std::nullopt, {{"F1", "a", 1, 1}, {"F2", "b", 1, 1}}},
+              {"Second", Feb(), true, Date::fromYmd(2024, 6, 1), {{"S1", "c", 1, 1}}},
+              {"Third", Mar(), false, std::nullopt, {{"T1", "d", 1, 1}, {"T2", "e", 1, 1}}}});
     TfmInvRegister& r = open();
     messages.answers = {false};
     r.btnRadera->click();
@@ -350,7 +353,7 @@ TEST_F(InvRegisterTest, DeletingAnInvoiceDeletesItsRowsAfterAYes)
 
 TEST_F(InvRegisterTest, ColumnTitlesSortTheHeads)
 {
-    addHeads({{"Bravo", Mar}, {"alpha", Jan}, {"Charlie", Feb}});  // numbers "No Bravo", ...
+    addHeads({{"Bravo", Mar()}, {"alpha", Jan()}, {"Charlie", Feb()}});  // numbers "No Bravo", ...
     TfmInvRegister& r = open();
     const struct {
         const char* title;
@@ -373,10 +376,10 @@ TEST_F(InvRegisterTest, ColumnTitlesSortTheHeads)
 
 TEST_F(InvRegisterTest, ListingOfThreeChosenInvoicesPrintsEachHeadWithItsRowsAndEmptiesTheWorkTables)
 {
-    addHeads({{"Alpha", Jan, true, std::nullopt, {{"A1", "Alpha one", 1, 10}, {"A2", "Alpha two", 2, 3}}},
-              {"Bravo", Feb, true, std::nullopt, {{"B1", "Bravo one", 1, 5}}},
-              {"Charlie", Mar, false, std::nullopt, {}},
-              {"Delta", Apr, true, std::nullopt, {{"D1", "Delta one", 4, 1.25}}}});
+    addHeads({{"Alpha", Jan(), true, std::nullopt, {{"A1", "Alpha one", 1, 10}, {"A2", "Alpha two", 2, 3}}},
+              {"Bravo", Feb(), true, std::nullopt, {{"B1", "Bravo one", 1, 5}}},
+              {"Charlie", Mar(), false, std::nullopt, {}},
+              {"Delta", Apr(), true, std::nullopt, {{"D1", "Delta one", 4, 1.25}}}});
     TfmInvRegister& r = open();
     // Chosen out of order; listed in the grid's order.
     click(r.gdInvHead, 3);
@@ -416,7 +419,7 @@ TEST_F(InvRegisterTest, ListingOfThreeChosenInvoicesPrintsEachHeadWithItsRowsAnd
 
 TEST_F(InvRegisterTest, ListingLeftFromAnEarlierRunIsNotPrintedAgain)
 {
-    addHeads({{"Alpha", Jan, true, std::nullopt, {{"A1", "Alpha one", 1, 10}}}});
+    addHeads({{"Alpha", Jan(), true, std::nullopt, {{"A1", "Alpha one", 1, 10}}}});
     {
         // What a listing interrupted by a crash would leave: a head and rows, one row orphaned.
         data::Session s(QStringLiteral("sWork"), folder.dataFolder());
@@ -451,7 +454,7 @@ TEST_F(InvRegisterTest, ListingLeftFromAnEarlierRunIsNotPrintedAgain)
 
 TEST_F(InvRegisterTest, InvoicesInTheMenuOpensTheRegister)
 {
-    addHeads({{"Alpha", Jan}});
+    addHeads({{"Alpha", Jan()}});
     const QString savedFolder = QDir::currentPath();
     QDir::setCurrent(folder.path());
     {
