@@ -151,7 +151,16 @@ public:
         std::vector<Value> values;  // the stored fields, without the calculated ones
     };
     virtual std::vector<Bookmark> bookmarksAfter(const Bookmark& after, int count) = 0;
+    // Up to `count` rows before `before`, in the order (the nearest last); before an invalid
+    // bookmark, the last `count` rows.
+    virtual std::vector<Bookmark> bookmarksBefore(const Bookmark& before, int count) = 0;
     virtual std::vector<StoredRow> readRows(const std::vector<Bookmark>& bookmarks) = 0;
+
+    // For scroll bars: about where a row lies in the current order, from 0 (the first row) to
+    // 1 (the last), found without counting rows; and moving the cursor to about such a place
+    // (posting a row being edited, as any move does). False when there is no row.
+    virtual double estimatedPosition(const Bookmark& bookmark) = 0;
+    virtual bool gotoPosition(double fraction) = 0;
 
     // Calculated fields, added before opening: computed from the row each time they are read.
     void addCalculatedField(const QString& fieldName, FieldType type, CalcFunction compute, int size = 0);

@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace data {
 
 namespace {
@@ -231,6 +234,33 @@ std::vector<Bookmark> Query::bookmarksAfter(const Bookmark& after, int count)
     for (std::int64_t id = after.isValid() ? after.id + 1 : 1; id <= std::int64_t(m_rows.size()) && int(out.size()) < count; ++id)
         out.push_back(Bookmark::of(id));
     return out;
+}
+
+std::vector<Bookmark> Query::bookmarksBefore(const Bookmark& before, int count)
+{
+    const std::int64_t end = before.isValid() ? std::min<std::int64_t>(before.id, std::int64_t(m_rows.size()) + 1)
+                                              : std::int64_t(m_rows.size()) + 1;
+    std::vector<Bookmark> out;
+    for (std::int64_t id = std::max<std::int64_t>(1, end - count); id < end; ++id)
+        out.push_back(Bookmark::of(id));
+    return out;
+}
+
+double Query::estimatedPosition(const Bookmark& bookmark)
+{
+    if (!bookmarkValid(bookmark) || m_rows.size() < 2)
+        return 0;
+    return double(bookmark.id - 1) / double(m_rows.size() - 1);
+}
+
+bool Query::gotoPosition(double fraction)
+{
+    if (m_rows.empty())
+        return false;
+    const int last = int(m_rows.size()) - 1;
+    const int position = std::clamp(int(std::lround(fraction * last)), 0, last);
+    moveTo(position, false, false);
+    return true;
 }
 
 std::vector<DataSet::StoredRow> Query::readRows(const std::vector<Bookmark>& bookmarks)

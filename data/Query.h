@@ -62,6 +62,9 @@ public:
     bool gotoBookmark(const Bookmark& bookmark) override;
     bool bookmarkValid(const Bookmark& bookmark) override;
     std::vector<Bookmark> bookmarksAfter(const Bookmark& after, int count) override;
+    std::vector<Bookmark> bookmarksBefore(const Bookmark& before, int count) override;
+    double estimatedPosition(const Bookmark& bookmark) override;  // exact: the rows are at hand
+    bool gotoPosition(double fraction) override;
     std::vector<StoredRow> readRows(const std::vector<Bookmark>& bookmarks) override;
 
 private:

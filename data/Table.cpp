@@ -110,6 +110,7 @@ void Table::setIndexName(const QString& indexName)
     }
     m_range.reset();
     m_base.reset();
+    m_positionScale.reset();
     if (m_current) {
         if (auto row = fetchRowId(m_current->rowid, true))
             setCurrent(row, false, false);
@@ -146,10 +147,11 @@ void Table::buildOrder()
             if (f < 0)
                 throw EngineError(IndexNotFound, QStringLiteral("Index \"%1\" of table \"%2\" names a missing field")
                                                      .arg(m_indexName, m_tableName));
-            order.push_back({quote(m_def.fields[f].name) + (index->caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString()), f});
+            order.push_back({quote(m_def.fields[f].name) + (index->caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString()), f,
+                             index->caseInsensitive && m_def.fields[f].type == FieldType::Text});
         }
     }
-    order.push_back({QStringLiteral("rowid"), -1});
+    order.push_back({QStringLiteral("rowid"), -1, false});
     m_order = std::move(order);
     QStringList ascending, descending;
     for (const OrderColumn& c : m_order) {
@@ -178,6 +180,7 @@ void Table::open()
         m_filter = compileFilter(m_filterText, m_def.fields, m_filterOptions, m_tableName);
         m_masterValue = masterValue();
         m_base.reset();
+        m_positionScale.reset();
     } catch (...) {
         m_attachment.release();
         throw;
@@ -414,6 +417,22 @@ std::vector<Bookmark> Table::bookmarksAfter(const Bookmark& after, int count)
     out.reserve(rows.size());
     for (const Row& r : rows)
         out.push_back(Bookmark::of(r.rowid));
+    return out;
+}
+
+std::vector<Bookmark> Table::bookmarksBefore(const Bookmark& before, int count)
+{
+    requireOpen();
+    std::vector<Row> rows;
+    if (!before.isValid()) {
+        rows = fetch({}, true, count, Columns::Keys);
+    } else if (std::optional<Row> from = fetchRowId(before.id, false)) {
+        rows = fetchBeyond(keyOf(*from), false, count, Columns::Keys);
+    }
+    std::vector<Bookmark> out;
+    out.reserve(rows.size());
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r)  // read nearest first
+        out.push_back(Bookmark::of(r->rowid));
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "data/Definitions.h"
 #include "data/EngineError.h"
 #include "data/Filter.h"
+#include "data/KeyPosition.h"
 #include "data/Session.h"
 
 #include <QString>
@@ -118,7 +119,12 @@ public:
     bool gotoBookmark(const Bookmark& bookmark) override;
     bool bookmarkValid(const Bookmark& bookmark) override;
     std::vector<Bookmark> bookmarksAfter(const Bookmark& after, int count) override;
+    std::vector<Bookmark> bookmarksBefore(const Bookmark& before, int count) override;
     std::vector<StoredRow> readRows(const std::vector<Bookmark>& bookmarks) override;
+
+    // --- positions for scroll bars (index seeks, see KeyPosition.h) ---
+    double estimatedPosition(const Bookmark& bookmark) override;
+    bool gotoPosition(double fraction) override;
 
     // --- master/detail ---
     // This table then shows and receives only the rows whose `detailField` equals the
@@ -147,11 +153,18 @@ private:
     struct OrderColumn {
         QString expression;  // as in ORDER BY, with the index's collation
         int field = -1;      // -1 for the row id
+        bool caseInsensitive = false;
     };
     struct ChangeStamp {
         std::int64_t changes = -1;
         std::int64_t dataVersion = -1;
         bool operator==(const ChangeStamp&) const = default;
+    };
+    // The ends of the order that positions are estimated between, kept while nothing changes.
+    struct PositionScale {
+        keyposition::KeyScale scale;
+        std::vector<Value> firstKey;
+        ChangeStamp stamp;
     };
 
     void requireOpen() const;
@@ -173,6 +186,9 @@ private:
     std::vector<Row> fetchBeyond(const std::vector<Value>& key, bool after, int limit, Columns columns = Columns::All) const;
     std::optional<Row> fetchRowId(std::int64_t rowid, bool applyConditions) const;
     ChangeStamp stamp() const;
+    const PositionScale* positionScale() const;  // null for an empty table
+    // The order's fields before `level` equal to `key`'s, as a condition.
+    SqlCondition equalLeadingFields(const std::vector<Value>& key, int level) const;
 
     void setCurrent(std::optional<Row> row, bool bof, bool eof);
     void moveTo(std::optional<Row> row, bool bof, bool eof);
@@ -207,6 +223,7 @@ private:
         QString dataVersion;
     } m_sql;
     mutable std::optional<SqlCondition> m_base;
+    mutable std::optional<PositionScale> m_positionScale;
 
     State m_state = State::Inactive;
     std::optional<Row> m_current;

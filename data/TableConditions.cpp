@@ -231,6 +231,7 @@ Table::ChangeStamp Table::stamp() const
 void Table::conditionsChanged()
 {
     m_base.reset();
+    m_positionScale.reset();
     m_ahead.clear();
     m_count.reset();
     notify(DataSetEvent::DataChanged);

@@ -82,15 +82,32 @@ bool TableModel::inserting() const
     return m_dataSet && m_dataSet->state() == DataSet::State::Insert;
 }
 
+void TableModel::setWindowRows(int rows)
+{
+    const bool wasWindowed = windowed();
+    m_windowRows = rows > 0 ? std::max(rows, 2) : 0;
+    if (wasWindowed != windowed() && m_dataSet && m_dataSet->isOpen())
+        reload();
+}
+
 void TableModel::reload()
 {
     if (!m_dataSet)
         return;
+    // A window stays around the cursor, or where it was while no row is current (a new row).
+    Bookmark centre;
+    if (windowed() && m_dataSet->isOpen()) {
+        centre = m_dataSet->bookmark();
+        if (!centre.isValid() && !m_bookmarks.empty())
+            centre = m_bookmarks[m_bookmarks.size() / 2];
+    }
     beginResetModel();
     m_bookmarks.clear();
     m_rowOfId.clear();
     m_blocks.clear();
     m_blockUse.clear();
+    m_centredOn = Bookmark();
+    m_listsFirst = true;
     m_complete = !m_dataSet->isOpen();
     if (m_allFields) {
         m_columns.clear();
@@ -100,20 +117,92 @@ void TableModel::reload()
     m_columnFields.clear();
     for (const Column& c : m_columns)
         m_columnFields.push_back(m_dataSet->fieldIndex(c.field));
-    if (m_dataSet->isOpen())
-        loadFirst();
+    if (m_dataSet->isOpen()) {
+        if (centre.isValid())
+            loadAround(centre);
+        else
+            loadFirst();
+    }
     m_showsInsertRow = inserting();
     endResetModel();
 }
 
+void TableModel::listBookmarks(std::vector<Bookmark> bookmarks)
+{
+    m_bookmarks = std::move(bookmarks);
+    m_rowOfId.clear();
+    for (size_t i = 0; i < m_bookmarks.size(); ++i)
+        m_rowOfId.emplace(m_bookmarks[i].id, int(i));
+}
+
 void TableModel::loadFirst()
 {
-    const std::vector<Bookmark> first = m_dataSet->bookmarksAfter(Bookmark(), FetchCount);
-    for (const Bookmark& b : first) {
-        m_rowOfId.emplace(b.id, int(m_bookmarks.size()));
-        m_bookmarks.push_back(b);
+    const int count = windowed() ? m_windowRows : FetchCount;
+    std::vector<Bookmark> first = m_dataSet->bookmarksAfter(Bookmark(), count);
+    m_listsFirst = true;
+    m_complete = int(first.size()) < count;
+    listBookmarks(std::move(first));
+}
+
+void TableModel::loadLast()
+{
+    std::vector<Bookmark> last = m_dataSet->bookmarksBefore(Bookmark(), m_windowRows);
+    m_listsFirst = int(last.size()) < m_windowRows;
+    m_complete = true;
+    listBookmarks(std::move(last));
+}
+
+void TableModel::loadAround(const Bookmark& centre)
+{
+    // Half the window before the row, the row and the rest after it; a row near either end
+    // of the order gets the window's other rows from the other side.
+    const int half = m_windowRows / 2;
+    std::vector<Bookmark> rows = m_dataSet->bookmarksBefore(centre, half);
+    m_listsFirst = int(rows.size()) < half;
+    const int wanted = m_windowRows - int(rows.size());
+    const std::vector<Bookmark> after = m_dataSet->bookmarksAfter(rows.empty() ? Bookmark() : rows.back(), wanted);
+    m_complete = int(after.size()) < wanted;
+    const int more = wanted - int(after.size());
+    if (m_complete && !m_listsFirst && more > 0) {
+        std::vector<Bookmark> earlier = m_dataSet->bookmarksBefore(rows.front(), more);
+        m_listsFirst = int(earlier.size()) < more;
+        rows.insert(rows.begin(), earlier.begin(), earlier.end());
     }
-    m_complete = int(first.size()) < FetchCount;
+    rows.insert(rows.end(), after.begin(), after.end());
+    listBookmarks(std::move(rows));
+}
+
+void TableModel::resetRows(const std::function<void()>& load)
+{
+    beginResetModel();
+    m_bookmarks.clear();
+    m_rowOfId.clear();
+    m_blocks.clear();
+    m_blockUse.clear();
+    m_centredOn = Bookmark();
+    load();
+    m_showsInsertRow = inserting();
+    endResetModel();
+}
+
+void TableModel::centreOn(int row)
+{
+    const Bookmark b = bookmarkAt(row);
+    if (!windowed() || !m_dataSet || !m_dataSet->isOpen() || !b.isValid() || (m_listsFirst && m_complete))
+        return;
+    resetRows([this, b] { loadAround(b); });
+}
+
+void TableModel::showFirstRows()
+{
+    if (windowed() && m_dataSet && m_dataSet->isOpen() && !m_listsFirst)
+        resetRows([this] { loadFirst(); });
+}
+
+void TableModel::showLastRows()
+{
+    if (windowed() && m_dataSet && m_dataSet->isOpen() && !m_complete)
+        resetRows([this] { loadLast(); });
 }
 
 void TableModel::dataSetChanged(DataSetEvent event)
@@ -127,6 +216,7 @@ void TableModel::dataSetChanged(DataSetEvent event)
         m_blocks.clear();
         m_blockUse.clear();
         m_selection.clear();
+        m_listsFirst = true;
         m_complete = true;
         m_showsInsertRow = false;
         endResetModel();
@@ -157,7 +247,9 @@ void TableModel::dataSetChanged(DataSetEvent event)
         [[fallthrough]];
     }
     case DataSetEvent::RecordChanged: {
-        const int row = rowOfCurrent();
+        // A field typed into: the row is shown afresh where it is listed (a window scrolled
+        // away from it stays where it is until the state changes).
+        const int row = event == DataSetEvent::StateChanged || !windowed() ? rowOfCurrent() : listedRowOfCurrent();
         if (row >= 0) {
             // The current row's stored contents may have changed too.
             m_blocks.erase(row / BlockRows);
@@ -180,8 +272,17 @@ int TableModel::rowOfCurrent()
     if (!current.isValid())
         return -1;
     auto it = m_rowOfId.find(current.id);
-    // A row beyond those loaded (after a locate): load on in big steps until it comes.
-    while (it == m_rowOfId.end() && !m_complete) {
+    if (it == m_rowOfId.end() && windowed()) {
+        // A row outside the window (after a locate): the window moves to it, once per row, so
+        // a row the window cannot show (one the conditions leave out) is not read for again.
+        if (!(current == m_centredOn)) {
+            resetRows([this, current] { loadAround(current); });
+            m_centredOn = current;
+            it = m_rowOfId.find(current.id);
+        }
+    }
+    // A row beyond those loaded: load on in big steps until it comes.
+    while (it == m_rowOfId.end() && !m_complete && !windowed()) {
         appendBookmarks(4096);
         it = m_rowOfId.find(current.id);
     }
@@ -191,6 +292,23 @@ int TableModel::rowOfCurrent()
 Bookmark TableModel::bookmarkAt(int row) const
 {
     return row >= 0 && row < int(m_bookmarks.size()) ? m_bookmarks[size_t(row)] : Bookmark();
+}
+
+int TableModel::listedRowOfCurrent() const
+{
+    if (!m_dataSet || !m_dataSet->isOpen())
+        return -1;
+    if (inserting() && m_showsInsertRow)
+        return int(m_bookmarks.size());
+    return rowOf(m_dataSet->bookmark());
+}
+
+int TableModel::rowOf(const Bookmark& bookmark) const
+{
+    if (!bookmark.isValid())
+        return -1;
+    const auto it = m_rowOfId.find(bookmark.id);
+    return it == m_rowOfId.end() ? -1 : it->second;
 }
 
 bool TableModel::makeCurrent(int row)
@@ -338,12 +456,12 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
 
 bool TableModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && !m_complete;
+    return !parent.isValid() && !m_complete && !windowed();  // a window is moved, not grown
 }
 
 void TableModel::fetchMore(const QModelIndex& parent)
 {
-    if (!parent.isValid())
+    if (!parent.isValid() && !windowed())
         appendBookmarks(FetchCount);
 }
 

@@ -18,6 +18,13 @@ namespace data {
 // loaded so far (more as the view scrolls: canFetchMore/fetchMore) and reads row contents
 // in blocks for the rows shown, so a grid over a million rows opens at once.
 //
+// With a window (setWindowRows) it holds at most that many rows around the cursor instead,
+// so following a jump to any row of a large table costs the same as a jump to the next one:
+// when the cursor leaves the window, the window is read again around it (a model reset).
+// Model rows then count from the window's first row, which need not be the table's; the
+// view moves the window with centreOn(), showFirstRows() and showLastRows() as it scrolls.
+// A table with no more rows than the window is listed whole, exactly as without one.
+//
 // The cursor stays the master: the model follows its moves (currentRowChanged), shows the
 // row being edited from the cursor, and shows a new row being inserted as an extra last
 // row. Editing through setData() moves the cursor to the row and puts it in edit state
@@ -44,9 +51,26 @@ public:
     void setRowForeground(std::function<QColor(const RowView&)> colour);
     void setRowBackground(std::function<QColor(const RowView&)> colour);
 
-    // The row of the cursor's current row (loading bookmarks as far as needed), -1 for none.
+    // At most `rows` rows around the cursor (read again when it leaves them); 0, the default,
+    // lists the rows from the first on. A new size of a window takes effect when it next moves.
+    void setWindowRows(int rows);
+    int windowRows() const { return m_windowRows; }
+    // Whether the rows listed begin with the first row of the order, and end with its last.
+    bool listsFirstRow() const { return m_listsFirst; }
+    bool listsLastRow() const { return m_complete; }
+    // Moves a window (a model reset, the cursor stays): around one of its rows, to the first
+    // rows of the order, or to its last rows.
+    void centreOn(int row);
+    void showFirstRows();
+    void showLastRows();
+
+    // The row of the cursor's current row (loading bookmarks or moving the window as far as
+    // needed), -1 for none.
     int rowOfCurrent();
+    // The same without reading anything: -1 when the cursor's row is not listed.
+    int listedRowOfCurrent() const;
     Bookmark bookmarkAt(int row) const;
+    int rowOf(const Bookmark& bookmark) const;  // -1 when not listed
     // Moves the cursor to a row of the model (posting a row being edited, as any move does).
     bool makeCurrent(int row);
 
@@ -78,7 +102,12 @@ private:
     void dataSetChanged(DataSetEvent event);
     void reload();
     void loadFirst();                 // inside a model reset
+    void loadAround(const Bookmark& centre);  // the window around a row, inside a model reset
+    void loadLast();                  // the window of the last rows, inside a model reset
+    void listBookmarks(std::vector<Bookmark> bookmarks);
+    void resetRows(const std::function<void()>& load);
     void appendBookmarks(int count);  // as rows inserted into the model
+    bool windowed() const { return m_windowRows > 0; }
     bool inserting() const;
     const std::vector<Value>* rowValues(int row) const;
     int fieldOfColumn(int column) const;
@@ -94,8 +123,11 @@ private:
 
     std::vector<Bookmark> m_bookmarks;
     std::unordered_map<std::int64_t, int> m_rowOfId;
+    int m_windowRows = 0;
+    bool m_listsFirst = true;
     bool m_complete = false;
     bool m_showsInsertRow = false;
+    Bookmark m_centredOn;  // the row the window was last read around, so a row it cannot show is not read for again
 
     // Row contents by block of rows, the least recently used dropped first.
     mutable std::unordered_map<int, std::vector<std::vector<Value>>> m_blocks;
