@@ -1,0 +1,62 @@
+#include "accounting/GroupChoice.h"
+
+#include "data/Table.h"
+#include "platform/Messages.h"
+#include "widgets/DbGrid.h"
+
+namespace accounting {
+
+namespace {
+
+widgets::DbGrid* readOnlyGrid(QWidget* parent, const char* name, const QString& hint)
+{
+    auto* grid = new widgets::DbGrid(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setReadOnly(true);
+    grid->setToolTip(hint);
+    return grid;
+}
+
+} // namespace
+
+widgets::DbGrid* groupListGrid(QWidget* parent, const char* name)
+{
+    return readOnlyGrid(parent, name, QStringLiteral("Click to add"));
+}
+
+void showGroups(widgets::DbGrid& grid, data::Table& groups)
+{
+    grid.setDataSet(groups, {{QStringLiteral("No"), {}, 37}, {QStringLiteral("Name"), {}, 160}, {QStringLiteral("Type"), {}, 120}});
+}
+
+widgets::DbGrid* chosenGroupsGrid(QWidget* parent, const char* name)
+{
+    return readOnlyGrid(parent, name, QStringLiteral("Click to delete"));
+}
+
+void showChosen(widgets::DbGrid& grid, data::Table& chosen) { grid.setDataSet(chosen, {{QStringLiteral("No"), {}, 60}}); }
+
+void chooseGroup(data::Table& groups, data::Table& chosen, bool withType)
+{
+    if (groups.isEmpty())
+        return;
+    const data::Value number = groups.fieldByName(QStringLiteral("No")).value();
+    if (chosen.findKey({number})) {
+        platform::messages().plain(QStringLiteral("Group already selected."));
+        return;
+    }
+    chosen.append();
+    chosen.fieldByName(QStringLiteral("No")).setValue(number);
+    chosen.fieldByName(QStringLiteral("Name")).setValue(groups.fieldByName(QStringLiteral("Name")).value());
+    if (withType)
+        chosen.fieldByName(QStringLiteral("Type")).setValue(groups.fieldByName(QStringLiteral("Type")).value());
+    chosen.post();
+}
+
+void dropChosenGroup(data::Table& chosen)
+{
+    if (!chosen.isEmpty())
+        chosen.remove();
+}
+
+} // namespace accounting
