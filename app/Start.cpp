@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "printing/PreviewInterface.h"
 #include "receivables/Expected.h"
+#include "receivables/Finance.h"
 #include "receivables/RegPayments.h"
 #include "receivables/Reminders.h"
 #include "settings/IniFile.h"
@@ -119,7 +120,7 @@ void TfmStart::buildMenu()
     mnWriteInvoice = addCommand(mnInvoicing, "mnWriteInvoice", QStringLiteral("Write invoice"), &TfmStart::mnWriteInvoiceClick);
     mnPayments = addCommand(mnInvoicing, "mnPayments", QStringLiteral("Register payments"), &TfmStart::mnPaymentsClick);
     mnReminders = addCommand(mnInvoicing, "mnReminders", QStringLiteral("Reminders"), &TfmStart::mnRemindersClick);
-    mnFinanceCharging = addCommand(mnInvoicing, "mnFinanceCharging", QStringLiteral("Finance charging"), nullptr);
+    mnFinanceCharging = addCommand(mnInvoicing, "mnFinanceCharging", QStringLiteral("Finance charging"), &TfmStart::mnFinanceChargingClick);
     Expected = addCommand(mnInvoicing, "Expected", QStringLiteral("Expected payments"), &TfmStart::ExpectedClick);
 
     mnAccounting = heading("mnAccounting", QStringLiteral("Accounting"));
@@ -166,6 +167,20 @@ void TfmStart::mnWriteInvoiceClick()
     windows.keep(new TfmGetInv(this), &fmGetInv);
     windows.keep(new TfmArtsok(this), &fmArtsok);
     windows.showModal(*editor);
+}
+
+void TfmStart::mnFinanceChargingClick()
+{
+    // The finance window first; then the editor with its companions, which it drives.
+    app::CommandWindows windows;
+    TfmFinance* finance = windows.keep(new TfmFinance(this), &fmFinance);
+    TfmInvoice* editor = windows.keep(new TfmInvoice(this), &fmInvoice);
+    windows.keep(new TfmTaxget(this), &fmTaxget);
+    windows.keep(new TfmCustGet(this), &fmCustGet);
+    windows.keep(new TfmGetInv(this), &fmGetInv);
+    windows.keep(new TfmArtsok(this), &fmArtsok);
+    windows.setReleaseOrder({editor, fmTaxget, fmCustGet, fmGetInv, fmArtsok, finance});
+    windows.showModal(*finance);
 }
 
 void TfmStart::mnPaymentsClick()

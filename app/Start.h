@@ -58,6 +58,7 @@ public:
 public slots:
     void mnExitClick();
     void mnWriteInvoiceClick();
+    void mnFinanceChargingClick();
     void mnPaymentsClick();
     void mnRemindersClick();
     void ExpectedClick();

@@ -14,6 +14,19 @@ namespace data {
 class Table;
 }
 
+class QDialog;
+
+// The head of a late invoice that an interest invoice is written for.
+struct FinanceHead {
+    QString customerNo;
+    QString customer;
+    QString addressLine1;
+    QString addressLine2;
+    QString addressLine3;
+    QString yourReference;
+    QString ourReference;
+};
+
 // What the invoice editor's companion dialogs (tax picker, customer search, invoice picker,
 // product search) and finance charging reach of the editor while it is open.
 class InvoiceEditorAccess {
@@ -31,16 +44,38 @@ public:
     virtual void focusInvoiceDate() = 0;
     // Puts the rows grid's cell cursor on a column (positions count the hidden "Discount").
     virtual void setRowsColumn(int column) = 0;
+
+    // --- What finance charging drives (a stand-in editor need not offer it).
+    // Begins an interest invoice: the editor in finance mode, emptied and unlocked, the
+    // number, the terms and the due date set, and the head copied from the late invoice.
+    virtual void startFinanceInvoice(const QString& /*invoiceNo*/, int /*terms*/, const FinanceHead& /*head*/) {}
+    // Recomputes the row sums and the total, as leaving a column of the rows grid does.
+    virtual void recomputeRows() {}
+    // Whether the invoice went to a printer in full since it was begun.
+    virtual bool invoicePrinted() const { return false; }
+    virtual QDialog* editorWindow() { return nullptr; }
+};
+
+// What the one-year window reaches of the fixed-assets window while both are open.
+class AssetsAccess {
+public:
+    virtual ~AssetsAccess() = default;
+    // The assets as the window shows them; the printouts run over them.
+    virtual data::Table& assetsTable() = 0;
+    // Stores the asset being edited, as moving to another one would; false when it stays unstored.
+    virtual bool storeCurrentAsset() = 0;
 };
 
 class TfmDocumentdata;
-class QDialog;
 
 extern InvoiceEditorAccess* fmInvoice;
 extern QDialog* fmTaxget;
 extern QDialog* fmCustGet;
 extern QDialog* fmGetInv;
 extern QDialog* fmArtsok;
+extern QDialog* fmFinance;
 extern TfmDocumentdata* fmDocumentdata;
 extern QDialog* fmLogoCopy;
 extern QDialog* fmBackup;
+extern AssetsAccess* fmAssets;
+extern QDialog* fmOneYear;

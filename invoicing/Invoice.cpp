@@ -104,6 +104,10 @@ TfmInvoice::~TfmInvoice()
     // The grid's model reads the rows table; it goes before the tables do.
     delete gdInvoiceRows;
     gdInvoiceRows = nullptr;
+    // Withdrawn when the editor goes, not when it closes: finance charging shows the same
+    // editor again for the next interest invoice, and Products opens at each print.
+    for (const QString& password : m_passwords)
+        m_session->removePassword(password);
 }
 
 // ---------------------------------------------------------------- building the window
@@ -1063,8 +1067,6 @@ void TfmInvoice::FormClose()
         reportEngineError(e);
     }
     EmptyHead();
-    for (const QString& password : m_passwords)
-        m_session->removePassword(password);
 }
 
 void TfmInvoice::reportEngineError(const std::exception& error)
@@ -1096,3 +1098,25 @@ void TfmInvoice::setCustomer(const QString& customerNo, const QString& name, con
 void TfmInvoice::focusInvoiceDate() { edInvDate->setFocus(); }
 
 void TfmInvoice::setRowsColumn(int column) { gdInvoiceRows->setSelectedIndex(column); }
+
+void TfmInvoice::startFinanceInvoice(const QString& invoiceNo, int terms, const FinanceHead& head)
+{
+    CallerMode = QStringLiteral("Finance");
+    InvoiceTotal = core::Money();
+    UnlockEditing();
+    EmptyInvoice();
+    EmptyHead();
+    Totalsums();
+    Terms = terms;
+    showTerms();
+    edInvNo->setText(invoiceNo + QStringLiteral("-F"));
+    setDueDate(invoiceDate().addDays(terms));
+    IsSaved = IsPrinted = OpenedStandard = IsOpened = OpenedPrinted = false;
+    edCustNo->setText(head.customerNo);
+    edCust->setText(head.customer);
+    edCustAddressLine1->setText(head.addressLine1);
+    edCustAddressLine2->setText(head.addressLine2);
+    edCustAddressLine3->setText(head.addressLine3);
+    edYourReference->setText(head.yourReference);
+    edOurReference->setText(head.ourReference);
+}

@@ -145,6 +145,10 @@ public:
                      const QString& line2, const std::optional<QString>& line3) override;
     void focusInvoiceDate() override;
     void setRowsColumn(int column) override;
+    void startFinanceInvoice(const QString& invoiceNo, int terms, const FinanceHead& head) override;
+    void recomputeRows() override { gdInvoiceRowsColExit(ColPrice); }
+    bool invoicePrinted() const override { return IsPrinted; }
+    QDialog* editorWindow() override { return this; }
 
 protected:
     void FormClose() override;

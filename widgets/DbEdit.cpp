@@ -40,6 +40,10 @@ void DbEdit::bind(data::DataSet& dataSet, const QString& fieldName)
     m_dataSet = &dataSet;
     m_fieldName = fieldName;
     m_subscription = dataSet.subscribe([this](data::DataSetEvent event) {
+        if (event == data::DataSetEvent::Destroyed) {
+            m_dataSet = nullptr;  // the box outlives its data set: it shows nothing more
+            return;
+        }
         if (m_writing)
             return;
         // The row changed under the box: what the user typed belongs to the old row and
@@ -130,7 +134,12 @@ void DbCheckBox::bind(data::DataSet& dataSet, const QString& fieldName)
 {
     m_dataSet = &dataSet;
     m_fieldName = fieldName;
-    m_subscription = dataSet.subscribe([this](data::DataSetEvent) { showField(); });
+    m_subscription = dataSet.subscribe([this](data::DataSetEvent event) {
+        if (event == data::DataSetEvent::Destroyed)
+            m_dataSet = nullptr;
+        else
+            showField();
+    });
     showField();
 }
 
