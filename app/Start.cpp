@@ -1,5 +1,8 @@
 #include "app/Start.h"
 
+#include "accounting/Accounting.h"
+#include "accounting/GetGroup.h"
+#include "accounting/Groups.h"
 #include "app/CommandWindows.h"
 #include "app/Om.h"
 #include "app/StartPicture.h"
@@ -124,12 +127,12 @@ void TfmStart::buildMenu()
     Expected = addCommand(mnInvoicing, "Expected", QStringLiteral("Expected payments"), &TfmStart::ExpectedClick);
 
     mnAccounting = heading("mnAccounting", QStringLiteral("Accounting"));
-    mnRegister = addCommand(mnAccounting, "mnRegister", QStringLiteral("Enter transactions"), nullptr);
+    mnRegister = addCommand(mnAccounting, "mnRegister", QStringLiteral("Enter transactions"), &TfmStart::mnRegisterClick);
     mnSnapshot = addCommand(mnAccounting, "mnSnapshot", QStringLiteral("Snapshot"), nullptr);
     mnbalance = addCommand(mnAccounting, "mnbalance", QStringLiteral("Accounting report"), nullptr);
     mnCustom = addCommand(mnAccounting, "mnCustom", QStringLiteral("Custom reports"), nullptr);
     mnLists = addCommand(mnAccounting, "mnLists", QStringLiteral("Daybook/Ledger"), nullptr);
-    mnGroups = addCommand(mnAccounting, "mnGroups", QStringLiteral("Groups"), nullptr);
+    mnGroups = addCommand(mnAccounting, "mnGroups", QStringLiteral("Groups"), &TfmStart::mnGroupsClick);
     mnAsset = addCommand(mnAccounting, "mnAsset", QStringLiteral("Fixed assets list"), nullptr);
 
     mnDatabases = heading("mnDatabases", QStringLiteral("Databases"));
@@ -232,6 +235,24 @@ void TfmStart::mnTaxesClick()
     app::CommandWindows windows;
     TfmTaxes* taxes = windows.keep(new TfmTaxes(&listReport, this));
     windows.showModal(*taxes);
+}
+
+void TfmStart::mnGroupsClick()
+{
+    app::CommandWindows windows;
+    TfmGroups* groups = windows.keep(new TfmGroups(this));
+    windows.showModal(*groups);
+}
+
+void TfmStart::mnRegisterClick()
+{
+    // The picker is shown without waiting while the entry window runs modally, so it is the
+    // entry window's child (a modal window blocks every other); it is released first.
+    app::CommandWindows windows;
+    TfmAccounting* accounting = windows.keep(new TfmAccounting(this), &fmAccounting);
+    TfmGetGroup* picker = windows.keep(new TfmGetGroup(accounting), &fmGetGroup);
+    windows.setReleaseOrder({picker, accounting});
+    windows.showModal(*accounting);
 }
 
 void TfmStart::mnCompanyClick()

@@ -66,6 +66,8 @@ public slots:
     void mnProductsClick();
     void mnInvoicesClick();
     void mnTaxesClick();
+    void mnGroupsClick();
+    void mnRegisterClick();
     void mnCompanyClick();
     void mnLogoInClick();
     void mnBackupClick();

@@ -11,3 +11,5 @@ QDialog* fmLogoCopy = nullptr;
 QDialog* fmBackup = nullptr;
 AssetsAccess* fmAssets = nullptr;
 QDialog* fmOneYear = nullptr;
+TransactionEntryAccess* fmAccounting = nullptr;
+GroupPickerAccess* fmGetGroup = nullptr;

@@ -56,6 +56,24 @@ public:
     virtual QDialog* editorWindow() { return nullptr; }
 };
 
+// What the group picker reaches of the transaction entry window while both are open.
+class TransactionEntryAccess {
+public:
+    virtual ~TransactionEntryAccess() = default;
+    // Writes a chosen group number into the Group box and saves the transaction being
+    // entered with it (a refresh of the transactions).
+    virtual void groupChosen(const QString& groupNumber) = 0;
+};
+
+// What the transaction entry window reaches of its group picker.
+class GroupPickerAccess {
+public:
+    virtual ~GroupPickerAccess() = default;
+    // Whether a group of that number exists (a key lookup in the picker's own table).
+    virtual bool groupExists(int groupNumber) = 0;
+    virtual QDialog& pickerWindow() = 0;
+};
+
 // What the one-year window reaches of the fixed-assets window while both are open.
 class AssetsAccess {
 public:
@@ -79,3 +97,5 @@ extern QDialog* fmLogoCopy;
 extern QDialog* fmBackup;
 extern AssetsAccess* fmAssets;
 extern QDialog* fmOneYear;
+extern TransactionEntryAccess* fmAccounting;
+extern GroupPickerAccess* fmGetGroup;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/Windows.h"
+#include "widgets/Form.h"
+
+#include <memory>
+
+namespace data {
+class Session;
+class Table;
+}
+namespace widgets {
+class DbGrid;
+}
+
+// "Groups", the group picker of transaction entry: every group in number order. Enter or a
+// double click hands the current group's number to the entry window; Escape closes. It is
+// created with the entry window, only hidden when closed, and released with it.
+class TfmGetGroup : public widgets::Form, public GroupPickerAccess {
+    Q_OBJECT
+public:
+    explicit TfmGetGroup(QWidget* parent = nullptr);
+    ~TfmGetGroup() override;
+
+    widgets::DbGrid* gdGrupper;
+
+    data::Table& table() { return *dbGrupper4; }
+
+    // Hands the current group to the entry window and closes.
+    void gdGrupperDblClick();
+
+    bool groupExists(int groupNumber) override;
+    QDialog& pickerWindow() override { return *this; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::unique_ptr<data::Session> m_session;
+    std::unique_ptr<data::Table> dbGrupper4;
+};
