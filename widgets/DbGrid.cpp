@@ -3,14 +3,26 @@
 #include "data/EngineError.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
+#include "widgets/PositionBar.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
+#include <set>
 
 namespace widgets {
+
+namespace {
+
+constexpr int MinWindowRows = 256;  // a window holds at least this many rows, and six screens
+
+} // namespace
 
 // Cell editors: a plain line edit whose keys the grid sees first, and whose value is
 // written to the field with the engine's message when the field refuses it.
@@ -71,6 +83,7 @@ void DbGrid::setDataSet(data::DataSet& dataSet, const QList<GridColumn>& columns
     m_dataSet = &dataSet;
     m_columns = columns;
     m_model = new data::TableModel(dataSet, this);
+    m_model->setWindowRows(windowRows());
     QList<data::TableModel::Column> modelColumns;
     for (const GridColumn& c : columns)
         modelColumns.append({c.field, c.title.isEmpty() ? c.field : c.title});
@@ -79,14 +92,16 @@ void DbGrid::setDataSet(data::DataSet& dataSet, const QList<GridColumn>& columns
     setModel(m_model);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, m_model, &data::TableModel::titleClicked);
     connect(m_model, &data::TableModel::titleClick, this, &DbGrid::titleClick);
-    connect(m_model, &data::TableModel::currentRowChanged, this, &DbGrid::followCursor);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { followCursor(m_model->rowOfCurrent()); });
+    connect(m_model, &data::TableModel::currentRowChanged, this, [this](int row) { followCursor(row); });
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::rememberRows);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::rowsReread);
     for (int i = 0; i < columns.size(); ++i) {
         setColumnHidden(i, !columns[i].visible);
         if (columns[i].width > 0)
             setColumnWidth(i, columns[i].width);
     }
     followCursor(m_model->rowOfCurrent());
+    showPositionBar(!(m_model->listsFirstRow() && m_model->listsLastRow()));
     if (m_fit)
         fitColumns();
 }
@@ -97,6 +112,175 @@ void DbGrid::clearDataSet()
     delete m_model;
     m_model = nullptr;
     m_dataSet = nullptr;
+    showPositionBar(false);
+}
+
+int DbGrid::rowsPerPage() const
+{
+    return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+}
+
+int DbGrid::windowRows() const
+{
+    return std::max(MinWindowRows, 6 * rowsPerPage());
+}
+
+void DbGrid::rememberRows()
+{
+    m_shown = ShownRows();
+    if (!m_model)
+        return;
+    const int top = rowAt(0);
+    m_shown.top = m_model->bookmarkAt(top);
+    if (currentIndex().isValid() && top >= 0)
+        m_shown.currentOffset = currentIndex().row() - top;
+}
+
+void DbGrid::rowsReread()
+{
+    // The rows on screen stay where they were; after a jump, the cursor's row takes the place
+    // of the row that was current.
+    if (m_model && m_model->rowCount() > 0) {
+        updateGeometries();
+        int top = m_model->rowOf(m_shown.top);
+        const int cursor = m_model->listedRowOfCurrent();
+        if (top < 0 && cursor >= 0)
+            top = cursor - std::clamp(m_shown.currentOffset >= 0 ? m_shown.currentOffset : rowsPerPage() / 3, 0,
+                                      rowsPerPage() - 1);
+        if (top >= 0)
+            scrollTo(m_model->index(std::clamp(top, 0, m_model->rowCount() - 1), std::max(0, selectedIndex())),
+                     QAbstractItemView::PositionAtTop);
+    }
+    // Scrolled to other rows, the selection stays as it was: the view forgot it, the model
+    // kept it as bookmarks. Read again (a post, a refresh, a jump of the cursor), the grid
+    // selects the cursor's row alone, as any move of the cursor does.
+    const bool multi = selectionMode() == QAbstractItemView::ExtendedSelection;
+    if (multi && !m_movingWindow && m_model)
+        m_model->clearSelection();
+    followCursor(m_model ? m_model->listedRowOfCurrent() : -1, m_movingWindow);
+    if (multi && m_movingWindow && m_model) {
+        m_restoringSelection = true;
+        for (const data::Bookmark& b : m_model->selectedBookmarks())
+            if (const int row = m_model->rowOf(b); row >= 0)
+                selectionModel()->select(m_model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_restoringSelection = false;
+    }
+    showPositionBar(m_model && !(m_model->listsFirstRow() && m_model->listsLastRow()));
+    queueRowsCheck();
+}
+
+bool DbGrid::keepRowsAround(int first, int last, int centre)
+{
+    if (!m_partial || !m_model || state() == QAbstractItemView::EditingState)
+        return false;
+    const int margin = 2 * rowsPerPage();
+    const int rows = m_model->rowCount();
+    if ((m_model->listsFirstRow() || first >= margin) && (m_model->listsLastRow() || last < rows - margin))
+        return false;
+    m_model->setWindowRows(windowRows());
+    m_movingWindow = true;
+    m_model->centreOn(std::clamp(centre, 0, rows - 1));
+    m_movingWindow = false;
+    return true;
+}
+
+void DbGrid::queueRowsCheck()
+{
+    if (!m_partial || m_rowsCheckQueued)
+        return;
+    m_rowsCheckQueued = true;
+    // After the scrolling that asked for it has finished: a model reset inside the view's
+    // own scrolling would pull the rows from under it.
+    QTimer::singleShot(0, this, [this] {
+        m_rowsCheckQueued = false;
+        const int top = std::max(0, rowAt(0));
+        keepRowsAround(top, top + rowsPerPage() - 1, top + rowsPerPage() / 2);
+    });
+}
+
+void DbGrid::verticalScrollbarValueChanged(int value)
+{
+    QTableView::verticalScrollbarValueChanged(value);
+    updatePositionBar();
+    queueRowsCheck();
+}
+
+void DbGrid::showPositionBar(bool partial)
+{
+    if (partial != m_partial) {
+        m_partial = partial;
+        if (partial) {
+            if (!m_positionBar) {
+                m_positionBar = new PositionBar(verticalScrollBar(), this);
+                addScrollBarWidget(m_positionBar, Qt::AlignTop);
+                connect(m_positionBar, &PositionBar::positionChosen, this, &DbGrid::goToPosition);
+            }
+            // The view's own bar goes on scrolling the window, hidden; the position bar shows.
+            m_ownPolicy = verticalScrollBarPolicy();
+            if (m_ownPolicy != Qt::ScrollBarAlwaysOff)
+                setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            verticalScrollBar()->hide();
+            m_positionBar->show();
+        } else if (m_positionBar) {
+            m_positionBar->hide();
+            verticalScrollBar()->show();
+            setVerticalScrollBarPolicy(m_ownPolicy);
+        }
+    }
+    updatePositionBar();
+}
+
+void DbGrid::updatePositionBar()
+{
+    if (!m_partial || !m_positionBar || !m_model || !m_dataSet || !m_dataSet->isOpen())
+        return;
+    const int rows = m_model->rowCount();
+    const int top = std::max(0, rowAt(0));
+    const int bottom = rowAt(viewport()->height() - 1);
+    double place = 0;
+    if (m_model->listsFirstRow() && top == 0)
+        place = 0;
+    else if (m_model->listsLastRow() && (bottom < 0 || bottom >= rows - 1))
+        place = 1;
+    else {
+        try {
+            place = m_dataSet->estimatedPosition(m_model->bookmarkAt(top));
+        } catch (const data::EngineError&) {
+            return;
+        }
+    }
+    m_positionBar->setPosition(place);
+}
+
+void DbGrid::goToPosition(double fraction)
+{
+    if (!m_dataSet || !m_dataSet->isOpen())
+        return;
+    closeCellEditor();
+    try {
+        m_dataSet->gotoPosition(fraction);
+    } catch (const data::Abort&) {
+    } catch (const data::EngineError& e) {
+        platform::messages().error(e.message());
+    }
+    updatePositionBar();
+}
+
+bool DbGrid::jumpToEnd(bool last)
+{
+    if (!m_partial || !m_model)
+        return false;
+    m_movingWindow = true;
+    if (last)
+        m_model->showLastRows();
+    else
+        m_model->showFirstRows();
+    m_movingWindow = false;
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return true;
+    setCurrentIndex(m_model->index(last ? rows - 1 : 0, last ? lastVisibleColumn() : firstVisibleColumn()));
+    return true;
 }
 
 void DbGrid::setReadOnly(bool readOnly)
@@ -141,6 +325,10 @@ void DbGrid::resizeEvent(QResizeEvent* event)
     QTableView::resizeEvent(event);
     if (m_fit)
         fitColumns();
+    if (m_model)
+        m_model->setWindowRows(windowRows());
+    updatePositionBar();
+    queueRowsCheck();
 }
 
 void DbGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
@@ -156,11 +344,28 @@ void DbGrid::setMultiSelect(bool on)
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
+void DbGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    if (m_restoringSelection || !m_model || selectionMode() != QAbstractItemView::ExtendedSelection)
+        return;
+    // Kept as bookmarks in the model too, so the selection outlives moves of the window.
+    std::set<int> rows;
+    for (const QModelIndex& i : selected.indexes())
+        rows.insert(i.row());
+    for (const QModelIndex& i : deselected.indexes())
+        rows.insert(i.row());
+    for (int row : rows)
+        m_model->selectRow(row, selectionModel()->isRowSelected(row, QModelIndex()));
+}
+
 std::vector<data::Bookmark> DbGrid::selectedBookmarks() const
 {
     std::vector<data::Bookmark> marks;
     if (!m_model)
         return marks;
+    if (selectionMode() == QAbstractItemView::ExtendedSelection)
+        return m_model->selectedBookmarks();
     const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     for (const QModelIndex& r : rows) {
         const data::Bookmark b = m_model->bookmarkAt(r.row());
@@ -237,7 +442,7 @@ int DbGrid::lastVisibleColumn() const
     return 0;
 }
 
-void DbGrid::followCursor(int row)
+void DbGrid::followCursor(int row, bool keepSelection)
 {
     if (m_following || !m_model)
         return;
@@ -246,9 +451,12 @@ void DbGrid::followCursor(int row)
     const int column = m_column >= 0 ? m_column : firstVisibleColumn();
     if (row >= 0 && row < m_model->rowCount()) {
         const QModelIndex target = m_model->index(row, column);
+        const QItemSelectionModel::SelectionFlags select =
+            keepSelection ? QItemSelectionModel::NoUpdate
+            : m_readOnly  ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                          : QItemSelectionModel::ClearAndSelect;
         if (target != currentIndex())
-            selectionModel()->setCurrentIndex(target, m_readOnly ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                                                                  : QItemSelectionModel::ClearAndSelect);
+            selectionModel()->setCurrentIndex(target, select);
         scrollTo(target);
     }
     m_following = false;
@@ -333,8 +541,19 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
     }
     if (!event->text().isEmpty() || event->key() == Qt::Key_F2)
         ensureRow();
+    if (m_partial) {
+        // Rows to move to on both sides before the view moves; the table's own ends.
+        const bool control = event->modifiers() == Qt::ControlModifier;
+        if (control && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+            jumpToEnd(event->key() == Qt::Key_End);
+            return;
+        }
+        const int current = currentIndex().row();
+        if (current >= 0)
+            keepRowsAround(current, current, current);
+    }
     const int row = currentIndex().row();
-    const bool lastRow = row >= m_model->rowCount() - 1;
+    const bool lastRow = row >= m_model->rowCount() - 1 && m_model->listsLastRow();
     auto* table = dynamic_cast<data::Table*>(m_dataSet);
     if (!m_readOnly && table) {
         if (event->key() == Qt::Key_Down && lastRow && event->modifiers() == Qt::NoModifier) {

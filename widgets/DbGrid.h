@@ -10,6 +10,8 @@
 
 namespace widgets {
 
+class PositionBar;
+
 struct GridColumn {
     GridColumn(const QString& fieldName, const QString& caption = {}, int pixels = 0, bool shown = true)
         : field(fieldName), title(caption), width(pixels), visible(shown)
@@ -31,6 +33,13 @@ struct GridColumn {
 // is refused with the engine's message.
 //
 // Column positions count hidden columns, so a window can name its columns by position.
+//
+// A large table is listed as a window of a few screens of rows around the cursor, moved as
+// the cursor or the scrolling comes near its edges (the rows on screen stay in place), so a
+// jump to any row of a million costs what a jump to the next one does. While the window
+// holds only part of the rows, a position bar stands in for the scroll bar (PositionBar.h);
+// Ctrl+Home and Ctrl+End go to the first and last rows of the table. A table that fits into
+// the window is listed whole, with the view's own scroll bar.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -50,6 +59,8 @@ public:
     std::vector<data::Bookmark> selectedBookmarks() const;
     void clearRowSelection();
     void setConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
+    // The bar shown while only part of the rows is listed; null until then.
+    PositionBar* positionBar() const { return m_positionBar; }
 
     // The current column (counting hidden ones) and moving the cell cursor to a column.
     int selectedIndex() const;
@@ -78,13 +89,28 @@ protected:
     // The view moves its current cell off rows that go away (a new row once it is posted);
     // that is no move of the user's, so the cursor is not moved with it.
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void verticalScrollbarValueChanged(int value) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     friend class DbGridDelegate;
     // A key pressed in a cell editor: the window's handler first, then the grid's own keys.
     bool editorKey(QKeyEvent* event);
     void closeCellEditor();
-    void followCursor(int row);
+    void followCursor(int row, bool keepSelection = false);
+    // The model's rows are read again (a reload or a move of its window).
+    void rememberRows();
+    void rowsReread();
+    // Moves the window when rows first..last come within two screens of one of its edges that
+    // is not the table's; true when it moved.
+    bool keepRowsAround(int first, int last, int centre);
+    void queueRowsCheck();
+    void showPositionBar(bool partial);
+    void updatePositionBar();
+    void goToPosition(double fraction);
+    bool jumpToEnd(bool last);
+    int rowsPerPage() const;
+    int windowRows() const;
     void fitColumns();
     void appendRow();
     void ensureRow();
@@ -101,6 +127,18 @@ private:
     bool m_following = false;
     bool m_keyShown = false;
     int m_column = -1;        // the current column, also while the model reloads  // a key from a cell editor the handler has seen already
+
+    PositionBar* m_positionBar = nullptr;
+    bool m_partial = false;   // the model lists only part of the rows
+    bool m_rowsCheckQueued = false;
+    bool m_restoringSelection = false;
+    bool m_movingWindow = false;  // the grid moves the model's window as it scrolls
+    Qt::ScrollBarPolicy m_ownPolicy = Qt::ScrollBarAsNeeded;
+    // What was on screen before the rows were read again.
+    struct ShownRows {
+        data::Bookmark top;
+        int currentOffset = -1;  // the current row's distance from the top row
+    } m_shown;
 };
 
 } // namespace widgets
