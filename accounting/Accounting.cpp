@@ -431,6 +431,7 @@ void TfmAccounting::showPicker(bool modal)
         return;
     QDialog& picker = fmGetGroup->pickerWindow();
     if (modal) {
+        picker.hide();  // shown without waiting before: a modal run needs a fresh show
         platform::execModal(picker);
     } else {
         picker.setModal(false);
