@@ -60,6 +60,10 @@ public:
     QColor color = Qt::transparent;
     Frame frame;
     bool forceNewPage = false;   // starts a new page before the band (read after before-print)
+    // Summary only: prints on the page of the last detail band. When the last record's detail
+    // band and the summary do not both fit in the room left, that detail band starts a new
+    // page. Needs rows that know their count.
+    bool keepWithLastDetail = false;
 
     // Before the band prints: may change elements, colour and frame, or say not to print.
     BeforePrint beforePrint;

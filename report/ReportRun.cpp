@@ -121,8 +121,19 @@ void ReportRun::reportProgress()
 
 void ReportRun::printRecord()
 {
-    printBand(m_report.band(BandKind::Detail), m_report.source);
+    printBand(m_report.band(BandKind::Detail), m_report.source, true, roomForSummary());
     printSubDetails();
+}
+
+double ReportRun::roomForSummary()
+{
+    const Band* summary = m_report.band(BandKind::Summary);
+    const DataSource* rows = m_report.source;
+    if (!summary || !summary->enabled || !summary->keepWithLastDetail || !rows
+        || rows->recordCount() != m_report.m_recordNumber)
+        return 0;
+    std::vector<Laid> laid;
+    return layBand(*summary, rows, laid);
 }
 
 void ReportRun::printSubDetails()
@@ -189,7 +200,7 @@ void ReportRun::newPage()
     beginPage();
 }
 
-bool ReportRun::printBand(Band* band, const DataSource* rows, bool mayBreakPage)
+bool ReportRun::printBand(Band* band, const DataSource* rows, bool mayBreakPage, double keepRoomMm)
 {
     if (!band || !band->enabled)
         return false;
@@ -205,7 +216,7 @@ bool ReportRun::printBand(Band* band, const DataSource* rows, bool mayBreakPage)
     double height = layBand(*band, rows, laid);
     // A band that does not fit goes to the next page, unless the page holds nothing but
     // its headers: then it prints where it is rather than on page after empty page.
-    if (mayBreakPage && m_bodyPrinted && (band->forceNewPage || m_y + height > m_bottom + kEpsilonMm)) {
+    if (mayBreakPage && m_bodyPrinted && (band->forceNewPage || m_y + height + keepRoomMm > m_bottom + kEpsilonMm)) {
         newPage();
         laid.clear();
         height = layBand(*band, rows, laid);  // its texts may show the new page number

@@ -48,7 +48,10 @@ private:
     void beginPage();
     void finishPage(bool lastPage);
     void newPage();
-    bool printBand(Band* band, const DataSource* rows, bool mayBreakPage = true);
+    // `keepRoomMm`: room that must be left below the band on its page (else it starts a new one).
+    bool printBand(Band* band, const DataSource* rows, bool mayBreakPage = true, double keepRoomMm = 0);
+    // The summary's height while the last record prints, when the summary keeps with it.
+    double roomForSummary();
     void printRecord();
     void printSubDetails();
     double layBand(const Band& band, const DataSource* rows, std::vector<Laid>& laid);

@@ -194,6 +194,34 @@ TEST(BandLayout, DetailBeforePrintForcingANewPageEveryTwentyFirstRecord)
     EXPECT_NEAR(r.printer().placement(2, QStringLiteral("Item"))->rectMm.top(), 10.0, 1e-6);
 }
 
+TEST(BandLayout, SummaryKeptWithTheLastDetailTakesThatDetailToTheNextPage)
+{
+    // A4 with 10 mm margins: 277 mm of room. Thirteen details of 20 mm fill it to 270 mm,
+    // so a 20 mm summary does not fit under the last one.
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        ListDataSource rows({QStringLiteral("n")});
+        for (int n = 1; n <= 13; ++n)
+            rows.addRow({n});
+        Report r;
+        r.source = &rows;
+        r.addBand(BandKind::Detail, 20)->addDataText(QStringLiteral("n"), QStringLiteral("n"), 0, 0);
+        Band* summary = r.addBand(BandKind::Summary, 20);
+        summary->keepWithLastDetail = keep;
+        summary->addLabel(QStringLiteral("total"), QStringLiteral("Total"), 0, 0);
+        ASSERT_TRUE(r.prepare());
+
+        ASSERT_EQ(r.printer().pageCount(), 2);
+        const auto last = findText(r.printer(), QStringLiteral("n"), QStringLiteral("13"));
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last->page, keep ? 2 : 1);
+        EXPECT_EQ(findText(r.printer(), QStringLiteral("n"), QStringLiteral("12"))->page, 1);
+        const auto total = r.printer().placement(2, QStringLiteral("total"));
+        ASSERT_TRUE(total);
+        EXPECT_NEAR(total->rectMm.top(), keep ? 30.0 : 10.0, 1e-6);
+    }
+}
+
 TEST(BandLayout, ChangeOfAnOuterGroupStartsTheInnerGroupAgain)
 {
     ListDataSource rows({QStringLiteral("Year"), QStringLiteral("Month")});
