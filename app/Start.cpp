@@ -3,6 +3,8 @@
 #include "accounting/Accounting.h"
 #include "accounting/GetGroup.h"
 #include "accounting/Groups.h"
+#include "accounting/Assets.h"
+#include "accounting/OneYear.h"
 #include "app/CommandWindows.h"
 #include "app/Om.h"
 #include "app/StartPicture.h"
@@ -133,7 +135,7 @@ void TfmStart::buildMenu()
     mnCustom = addCommand(mnAccounting, "mnCustom", QStringLiteral("Custom reports"), nullptr);
     mnLists = addCommand(mnAccounting, "mnLists", QStringLiteral("Daybook/Ledger"), nullptr);
     mnGroups = addCommand(mnAccounting, "mnGroups", QStringLiteral("Groups"), &TfmStart::mnGroupsClick);
-    mnAsset = addCommand(mnAccounting, "mnAsset", QStringLiteral("Fixed assets list"), nullptr);
+    mnAsset = addCommand(mnAccounting, "mnAsset", QStringLiteral("Fixed assets list"), &TfmStart::mnAssetClick);
 
     mnDatabases = heading("mnDatabases", QStringLiteral("Databases"));
     mnCustomers = addCommand(mnDatabases, "mnCustomers", QStringLiteral("Customers"), &TfmStart::mnCustomersClick);
@@ -205,6 +207,16 @@ void TfmStart::ExpectedClick()
     app::CommandWindows windows;
     TfmExpected* expected = windows.keep(new TfmExpected(this));
     windows.showModal(*expected);
+}
+
+void TfmStart::mnAssetClick()
+{
+    // The assets window first, then the one-year window it shows; released the other way.
+    app::CommandWindows windows;
+    TfmAssets* assets = windows.keep(new TfmAssets(this), &fmAssets);
+    TfmOneYear* oneYear = windows.keep(new TfmOneYear(this), &fmOneYear);
+    windows.setReleaseOrder({oneYear, assets});
+    windows.showModal(*assets);
 }
 
 void TfmStart::mnCustomersClick()

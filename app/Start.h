@@ -62,6 +62,7 @@ public slots:
     void mnPaymentsClick();
     void mnRemindersClick();
     void ExpectedClick();
+    void mnAssetClick();
     void mnCustomersClick();
     void mnProductsClick();
     void mnInvoicesClick();
