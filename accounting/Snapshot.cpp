@@ -63,8 +63,8 @@ bool TfmSnapshot::event(QEvent* event)
     } else if (event->type() == QEvent::WindowActivate) {
         if (m_inMessage || m_awayForMessage)
             m_awayForMessage = false;  // back from the message box
-        else
-            FormActivate();
+        else  // once the activation is complete: counting may show a message box
+            QMetaObject::invokeMethod(this, &TfmSnapshot::FormActivate, Qt::QueuedConnection);
     }
     return widgets::Form::event(event);
 }

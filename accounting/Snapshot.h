@@ -12,7 +12,7 @@ class Session;
 
 // "Snapshot": the result of the present calendar year so far, income less expense by the
 // codes stored with the transactions. It counts again each time it becomes the active
-// window.
+// window, just after the activation.
 class TfmSnapshot : public widgets::Form {
     Q_OBJECT
 public:
