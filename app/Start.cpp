@@ -5,6 +5,10 @@
 #include "accounting/Groups.h"
 #include "accounting/Assets.h"
 #include "accounting/OneYear.h"
+#include "accounting/Balance.h"
+#include "accounting/CustomReports.h"
+#include "accounting/DayLedger.h"
+#include "accounting/Snapshot.h"
 #include "app/CommandWindows.h"
 #include "app/Om.h"
 #include "app/StartPicture.h"
@@ -130,10 +134,10 @@ void TfmStart::buildMenu()
 
     mnAccounting = heading("mnAccounting", QStringLiteral("Accounting"));
     mnRegister = addCommand(mnAccounting, "mnRegister", QStringLiteral("Enter transactions"), &TfmStart::mnRegisterClick);
-    mnSnapshot = addCommand(mnAccounting, "mnSnapshot", QStringLiteral("Snapshot"), nullptr);
-    mnbalance = addCommand(mnAccounting, "mnbalance", QStringLiteral("Accounting report"), nullptr);
-    mnCustom = addCommand(mnAccounting, "mnCustom", QStringLiteral("Custom reports"), nullptr);
-    mnLists = addCommand(mnAccounting, "mnLists", QStringLiteral("Daybook/Ledger"), nullptr);
+    mnSnapshot = addCommand(mnAccounting, "mnSnapshot", QStringLiteral("Snapshot"), &TfmStart::mnSnapshotClick);
+    mnbalance = addCommand(mnAccounting, "mnbalance", QStringLiteral("Accounting report"), &TfmStart::mnbalanceClick);
+    mnCustom = addCommand(mnAccounting, "mnCustom", QStringLiteral("Custom reports"), &TfmStart::mnCustomClick);
+    mnLists = addCommand(mnAccounting, "mnLists", QStringLiteral("Daybook/Ledger"), &TfmStart::mnListsClick);
     mnGroups = addCommand(mnAccounting, "mnGroups", QStringLiteral("Groups"), &TfmStart::mnGroupsClick);
     mnAsset = addCommand(mnAccounting, "mnAsset", QStringLiteral("Fixed assets list"), &TfmStart::mnAssetClick);
 
@@ -207,6 +211,34 @@ void TfmStart::ExpectedClick()
     app::CommandWindows windows;
     TfmExpected* expected = windows.keep(new TfmExpected(this));
     windows.showModal(*expected);
+}
+
+void TfmStart::mnSnapshotClick()
+{
+    app::CommandWindows windows;
+    TfmSnapshot* snapshot = windows.keep(new TfmSnapshot(this));
+    windows.showModal(*snapshot);
+}
+
+void TfmStart::mnbalanceClick()
+{
+    app::CommandWindows windows;
+    TfmBalance* balance = windows.keep(new TfmBalance(this));
+    windows.showModal(*balance);
+}
+
+void TfmStart::mnCustomClick()
+{
+    app::CommandWindows windows;
+    TfmCustomReports* custom = windows.keep(new TfmCustomReports(this));
+    windows.showModal(*custom);
+}
+
+void TfmStart::mnListsClick()
+{
+    app::CommandWindows windows;
+    TfmDayLedger* lists = windows.keep(new TfmDayLedger(this));
+    windows.showModal(*lists);
 }
 
 void TfmStart::mnAssetClick()

@@ -62,6 +62,10 @@ public slots:
     void mnPaymentsClick();
     void mnRemindersClick();
     void ExpectedClick();
+    void mnSnapshotClick();
+    void mnbalanceClick();
+    void mnCustomClick();
+    void mnListsClick();
     void mnAssetClick();
     void mnCustomersClick();
     void mnProductsClick();
