@@ -7,7 +7,9 @@
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
+#include "platform/Modal.h"
 #include "platform/Screen.h"
+#include "registers/ArtUt.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/PostErrors.h"
@@ -42,8 +44,7 @@ TfmArtReg::TfmArtReg(QWidget* parent) : widgets::Form(parent)
     mnBack = addBackItem();
     mnPrint = menuBar()->addAction(QStringLiteral("Print"));
     mnPrint->setObjectName(QStringLiteral("mnPrint"));
-    mnPrint->setEnabled(false);  // the product lists come with their own window
-    mnPrint->setToolTip(QStringLiteral("Not available yet"));
+    connect(mnPrint, &QAction::triggered, this, &TfmArtReg::mnPrintClick);
     mnStatistics = menuBar()->addAction(QStringLiteral("Reset Statistics"));
     mnStatistics->setObjectName(QStringLiteral("mnStatistics"));
     connect(mnStatistics, &QAction::triggered, this, &TfmArtReg::mnStatisticsClick);
@@ -179,6 +180,12 @@ void TfmArtReg::btnRaderaClick()
     if (dbArtReg->isEmpty() && !dbArtReg->isEditing())
         return;
     dbArtReg->remove();
+}
+
+void TfmArtReg::mnPrintClick()
+{
+    TfmArtut printouts(this);
+    platform::execModal(printouts);
 }
 
 void TfmArtReg::mnStatisticsClick()

@@ -47,6 +47,8 @@ public:
     void gdArtRegTitleClick(const QString& field);
     void btnNyClick();
     void btnRaderaClick();
+    // Opens the product lists.
+    void mnPrintClick();
     void mnStatisticsClick();
 
 protected:

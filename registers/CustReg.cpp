@@ -11,6 +11,7 @@
 #include "platform/Modal.h"
 #include "platform/Screen.h"
 #include "registers/CustInvoices.h"
+#include "registers/CustOut.h"
 #include "registers/qrCustInv.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
@@ -30,7 +31,6 @@ const QString CustNo = QStringLiteral("Cust. no");
 const QString Company = QStringLiteral("Company");
 const QString Reference = QStringLiteral("Reference");
 
-const QString NotAvailableYet = QStringLiteral("Not available yet");
 const QString ResetQuestion = QStringLiteral(
     "This will add \"Periods sales\" to \"Total sales\" and then reset \"Periods sales\" to zero.\n\r"
     "It applies to all customers!\n\rDo you want to continue?");
@@ -60,8 +60,7 @@ TfmCustreg::TfmCustreg(QWidget* parent) : widgets::Form(parent)
     mnBack = addBackItem();
     mnPrint = menuBar()->addAction(QStringLiteral("Print"));
     mnPrint->setObjectName(QStringLiteral("mnPrint"));
-    mnPrint->setEnabled(false);  // the customer lists come with their own window
-    mnPrint->setToolTip(NotAvailableYet);
+    connect(mnPrint, &QAction::triggered, this, &TfmCustreg::mnPrintClick);
     Resetstatistics1 = menuBar()->addAction(QStringLiteral("Reset statistics"));
     Resetstatistics1->setObjectName(QStringLiteral("Resetstatistics1"));
     connect(Resetstatistics1, &QAction::triggered, this, &TfmCustreg::Resetstatistics1Click);
@@ -326,6 +325,12 @@ void TfmCustreg::btnShowClick()
     TfmCustInvoices history(&report, this);
     history.setCustomer(DBEdit1->text(), DBEdit2->text());
     platform::execModal(history);
+}
+
+void TfmCustreg::mnPrintClick()
+{
+    TfmCustOut printouts(this);
+    platform::execModal(printouts);
 }
 
 void TfmCustreg::gdCustregTitleClick(const QString& field)

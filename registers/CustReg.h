@@ -72,6 +72,8 @@ public:
     void btnDeleteClick();
     // Opens the invoice history of the customer shown.
     void btnShowClick();
+    // Opens the customer lists.
+    void mnPrintClick();
     void Resetstatistics1Click();
     void gdCustregTitleClick(const QString& field);
 

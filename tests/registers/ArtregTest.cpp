@@ -145,8 +145,7 @@ TEST_F(ArtregTest, WindowParts)
     TfmArtReg& r = open();
     EXPECT_EQ(r.windowTitle(), QStringLiteral("Products"));
     EXPECT_EQ(r.gdArtReg->toolTip(), QStringLiteral("Click on the title to sort"));
-    EXPECT_FALSE(r.mnPrint->isEnabled());
-    EXPECT_EQ(r.mnPrint->toolTip(), QStringLiteral("Not available yet"));
+    EXPECT_TRUE(r.mnPrint->isEnabled());  // the product lists (ArtUtTest)
     for (widgets::DbEdit* greyed : {r.dbedTotalSales, r.dbedRegistered, r.dbedLastInvoice})
         EXPECT_FALSE(greyed->isEnabled());
     EXPECT_TRUE(r.dbedPeriodsSales->isEnabled());

@@ -301,10 +301,7 @@ TEST_F(CustRegTest, WindowParts)
     EXPECT_NEAR(r.btnDelete->geometry().center().x(), 780 / 2, 1);
     EXPECT_EQ(r.btnNew->geometry().right() + 1, r.btnDelete->x());
     EXPECT_EQ(r.btnShow->x(), r.btnDelete->geometry().right() + 1);
-    for (QAction* later : {r.mnPrint}) {
-        EXPECT_FALSE(later->isEnabled());
-        EXPECT_EQ(later->toolTip(), QStringLiteral("Not available yet"));
-    }
+    EXPECT_TRUE(r.mnPrint->isEnabled());  // the customer lists (CustOutTest)
     EXPECT_TRUE(r.btnShow->isEnabled());
     EXPECT_EQ(r.btnShow->toolTip(), QStringLiteral("Show all invoices to the customer"));
     EXPECT_FALSE(r.DBEdit13->isEnabled());

@@ -1,0 +1,92 @@
+#include "registers/PrintFile.h"
+
+#include "data/EngineError.h"
+#include "data/Session.h"
+#include "data/Table.h"
+
+#include <algorithm>
+
+namespace {
+
+bool sameFields(const QList<data::FieldDef>& a, const QList<data::FieldDef>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const data::FieldDef& x, const data::FieldDef& y) {
+        return x.name.compare(y.name, Qt::CaseInsensitive) == 0 && x.type == y.type;
+    });
+}
+
+} // namespace
+
+PrintFile::PrintFile(data::Session& session, const data::Table& source) : m_session(session)
+{
+    data::TableDef def;
+    def.name = Name;
+    for (const data::FieldDef& f : source.structure().fields)
+        if (!f.calculated)
+            def.fields << f;
+    def.indexes = {data::IndexDef::insertionOrder()};
+    if (session.memoryTableExists(Name) &&
+        !sameFields(session.tableStructure(Name, data::MemoryFolder).fields, def.fields))
+        session.dropMemoryTable(Name);
+    if (!session.memoryTableExists(Name))
+        session.createMemoryTable(def);
+    m_table = std::make_unique<data::Table>(session, Name, data::MemoryFolder);
+    m_table->open();
+}
+
+PrintFile::~PrintFile()
+{
+    // A window released without closing (an error ended its modal run) leaves no work table.
+    if (!m_table)
+        return;
+    try {
+        drop();
+    } catch (const data::EngineError&) {
+    }
+}
+
+void PrintFile::fill(data::Table& source, const std::vector<data::Bookmark>& rows, const QStringList& fields)
+{
+    data::Table& target = *m_table;
+    data::Session::Transaction transaction(m_session);
+    target.emptyTable();
+    for (const data::Bookmark& row : rows) {
+        if (!source.gotoBookmark(row))
+            continue;
+        target.append();
+        for (const QString& field : fields) {
+            const data::Value value = source.fieldByName(field).value();
+            if (value.isNull())
+                target.fieldByName(field).clear();
+            else
+                target.fieldByName(field).setValue(value);
+        }
+        target.post();
+    }
+    transaction.commit();
+    target.first();
+}
+
+void PrintFile::drop()
+{
+    if (m_table)
+        m_table->close();
+    m_table.reset();
+    m_session.dropMemoryTable(Name);
+}
+
+std::vector<data::Bookmark> inCurrentOrder(data::DataSet& rows, const std::vector<data::Bookmark>& marks)
+{
+    const data::Bookmark shown = rows.bookmark();
+    std::vector<std::pair<int, data::Bookmark>> placed;
+    for (const data::Bookmark& mark : marks)
+        if (rows.gotoBookmark(mark))
+            placed.push_back({rows.recNo(), mark});
+    if (shown.isValid())
+        rows.gotoBookmark(shown);
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<data::Bookmark> ordered;
+    for (const auto& p : placed)
+        ordered.push_back(p.second);
+    return ordered;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "registers/RegisterListParts.h"
+
+// "Products - sales": code and description of each product with its sales, registration
+// and last invoice dates.
+// Created for one printout by the product lists window, over its work table.
+class TfmqrArtUtForsalj : public registers::RegisterListForm {
+public:
+    TfmqrArtUtForsalj();
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "registers/RegisterListParts.h"
+
+// "Customers - phone list": number, company, reference, phone, mobile and fax of each customer.
+// Created for one printout by the customer lists window, over its work table.
+class TfmqrCustOutPhone : public registers::RegisterListForm {
+public:
+    TfmqrCustOutPhone();
+};
