@@ -112,8 +112,8 @@ AssetIdentityPart::AssetIdentityPart(report::Band& detail)
                 {"StartValue", "Start value", "Start value"}};
     double top = 0;
     for (const auto& row : rows) {
-        report::Label* label = detail.addLabel(QStringLiteral("qrlb%1").arg(QLatin1String(row.name)),
-                                               QLatin1String(row.caption), 0, top);
+        report::Label* label =
+            detail.addLabel(QStringLiteral("qrlb%1").arg(QLatin1String(row.name)), QLatin1String(row.caption), 0, top);
         label->font = caption;
         report::DataText* value = detail.addDataText(QStringLiteral("qrdb%1").arg(QLatin1String(row.name)),
                                                      QLatin1String(row.field), ValueLeft, top);

@@ -166,7 +166,8 @@ void TfmAssets::buildControls()
     const struct {
         const char* caption;
         int top;
-    } calcRows[] = {{"Start value", 24}, {"Depreciation schedule (years)", 24 + RowStep}, {"Depreciation", 24 + 2 * RowStep}};
+    } calcRows[] = {
+        {"Start value", 24}, {"Depreciation schedule (years)", 24 + RowStep}, {"Depreciation", 24 + 2 * RowStep}};
     for (const auto& row : calcRows) {
         auto* l = new QLabel(QLatin1String(row.caption), pnlCalc);
         l->setGeometry(8, row.top, 190, RowHeight);
@@ -200,10 +201,8 @@ void TfmAssets::FormCreate()
     dbAssets->afterScroll = [this](data::Table&) { dbAssetsAfterScroll(); };
     dbAssets->open();
 
-    gdAssets->setDataSet(*dbAssets, {{QStringLiteral("ID")},
-                                     {QStringLiteral("Description")},
-                                     {StartYear},
-                                     {StartValue, {}, 90}});
+    gdAssets->setDataSet(*dbAssets,
+                         {{QStringLiteral("ID")}, {QStringLiteral("Description")}, {StartYear}, {StartValue, {}, 90}});
     dbnAssets->bind(*dbAssets);
     // A navigator move that cannot store the asset being edited ends there.
     dbnAssets->beforeAction = [this](widgets::DbNavigator::Button) {

@@ -15,9 +15,9 @@ namespace accounting {
 constexpr int MaxScheduleYears = 10;
 
 struct ScheduleYear {
-    int year = 0;                // calendar year
-    core::Money depreciation;    // written off in that year
-    core::Money rest;            // value left after it
+    int year = 0;              // calendar year
+    core::Money depreciation;  // written off in that year
+    core::Money rest;          // value left after it
 };
 
 // The yearly amount; zero when there are no years.

@@ -36,8 +36,9 @@ TfmqrAssets1::TfmqrAssets1()
         inColumn(detail->addDataText(QStringLiteral("qrdbDepreciation%1").arg(n),
                                      QStringLiteral("Depreciation  year %1").arg(n), 0, top),
                  DepreciationColumn);
-        inColumn(detail->addDataText(QStringLiteral("qrdbRest%1").arg(n), QStringLiteral("Rest year %1").arg(n), 0, top),
-                 RestColumn);
+        inColumn(
+            detail->addDataText(QStringLiteral("qrdbRest%1").arg(n), QStringLiteral("Rest year %1").arg(n), 0, top),
+            RestColumn);
     }
     detail->beforePrint = [this](report::Band&, bool&) { DetailBand1BeforePrint(); };
 }

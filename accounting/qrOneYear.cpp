@@ -43,8 +43,8 @@ TfmqrOneYear::TfmqrOneYear()
     report::Band* summary = r.addBand(report::BandKind::Summary, SummaryHeight, QStringLiteral("QRBand2"));
     summary->keepWithLastDetail = true;
     const QFont bold = report::font(QStringLiteral("Arial"), 10, report::Bold);
-    qrlbDepreciationTotal =
-        inColumn(summary->addLabel(QStringLiteral("qrlbDepreciationTotal"), QString(), 0, TotalsTop), DepreciationColumn);
+    qrlbDepreciationTotal = inColumn(
+        summary->addLabel(QStringLiteral("qrlbDepreciationTotal"), QString(), 0, TotalsTop), DepreciationColumn);
     qrlbDepreciationTotal->font = bold;
     qrlbRestTotal = inColumn(summary->addLabel(QStringLiteral("qrlbRestTotal"), QString(), 0, TotalsTop), RestColumn);
     qrlbRestTotal->font = bold;

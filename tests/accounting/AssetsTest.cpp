@@ -19,13 +19,13 @@ namespace {
 
 using AssetsWindowTest = assetstest::AssetsTest;
 
-const Fields Machine{{"ID", "M1"}, {"Description", "Milling machine"}, {"Start value", "10000"},
-                     {"Start year", "2004"}, {"Years", "4"}};
+const Fields Machine{
+    {"ID", "M1"}, {"Description", "Milling machine"}, {"Start value", "10000"}, {"Start year", "2004"}, {"Years", "4"}};
 
 QString scheduleText(const Fields& asset, int n)
 {
-    return asset.at(QStringLiteral("Year %1").arg(n)) + " " + asset.at(QStringLiteral("Depreciation  year %1").arg(n))
-           + " " + asset.at(QStringLiteral("Rest year %1").arg(n));
+    return asset.at(QStringLiteral("Year %1").arg(n)) + " " + asset.at(QStringLiteral("Depreciation  year %1").arg(n)) +
+           " " + asset.at(QStringLiteral("Rest year %1").arg(n));
 }
 
 TEST_F(AssetsWindowTest, NewAssetTypedInGetsItsScheduleAndBackStoresIt)
@@ -169,8 +169,9 @@ TEST_F(AssetsWindowTest, WindowPartsAndHelp)
 
 TEST_F(AssetsWindowTest, ListPrintoutStoresTheAssetBeingEditedAndComesBackToIt)
 {
-    addAssets({Machine, {{"ID", "T1"}, {"Description", "Truck"}, {"Start value", "1000"}, {"Start year", "2010"},
-                         {"Years", "3"}}});
+    addAssets(
+        {Machine,
+         {{"ID", "T1"}, {"Description", "Truck"}, {"Start value", "1000"}, {"Start year", "2010"}, {"Years", "3"}}});
     TfmAssets& w = open();
     w.dbnAssets->press(widgets::DbNavigator::Button::Next);
     w.btnSave->click();  // computed, not yet stored
@@ -186,7 +187,10 @@ TEST_F(AssetsWindowTest, ListPrintoutStoresTheAssetBeingEditedAndComesBackToIt)
 
 TEST_F(AssetsWindowTest, OneYearValuesPrintTheChosenYearAndClose)
 {
-    addAssets({{{"ID", "M1"}, {"Description", "Milling machine"}, {"Start value", "10000"}, {"Start year", "2004"},
+    addAssets({{{"ID", "M1"},
+                {"Description", "Milling machine"},
+                {"Start value", "10000"},
+                {"Start year", "2004"},
                 {"Years", "4"}},
                {{"ID", "C1"}, {"Description", "Car"}, {"Start value", "800"}, {"Start year", "2008"}, {"Years", "2"}}});
     TfmAssets& w = open();
