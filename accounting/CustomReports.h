@@ -37,9 +37,6 @@ public:
     void gd1CellClick();
     void mnUtskriftClick();
 
-    data::Table& groups() { return *m_groups; }
-    data::Table& chosenGroups() { return *m_tempGrupp; }
-
 protected:
     void FormClose() override;
 

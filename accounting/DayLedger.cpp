@@ -212,17 +212,16 @@ void TfmDayLedger::printDaybook(accounting::Period period)
     m_notes->setRange({period.from}, {period.to});
     m_groupOfNote->setMaster(*m_notes, QStringLiteral("Group"), QStringLiteral("No"));
     m_groupOfNote->open();
-    // The cursors go back to rest however the preview ends.
-    struct Rest {
+    // The cursors are closed however the preview ends (closing reads nothing, so it cannot fail).
+    struct Closing {
         TfmDayLedger& w;
-        ~Rest()
+        ~Closing()
         {
-            w.m_groupOfNote->clearMaster();
             w.m_groupOfNote->close();
-            w.m_notes->cancelRange();
+            w.m_groupOfNote->clearMaster();
             w.m_notes->close();
         }
-    } rest{*this};
+    } closing{*this};
     PrepareDaybookReport(form, period);
     printing::DataSetSource rows(*m_notes);
     printing::DataSetSource groupOfRow(*m_groupOfNote);

@@ -53,10 +53,6 @@ public:
     void btnAllClick();
     void mnPrintClick();
 
-    // The tables the grids show while the ledger is chosen.
-    data::Table& groups() { return *m_groups; }
-    data::Table& chosenGroups() { return *m_tempGrupp; }
-
 protected:
     void FormClose() override;
 
