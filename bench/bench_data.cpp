@@ -24,7 +24,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -118,22 +120,95 @@ void GridOverAMillionCustomersShowsItsFirstPage(benchmark::State& state)
 }
 BENCHMARK(GridOverAMillionCustomersShowsItsFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The grid follows a locate to a customer in the middle of the order: the model lists the
-// bookmarks up to it.
-void GridFollowsALocateToTheMiddle(benchmark::State& state)
+// The grid follows a locate from the first customer to one in the middle of the order. A
+// grid's model holds a window of rows around the cursor (256 rows, as DbGrid's); the model
+// that lists every row from the first (window 0) is kept for comparison: it lists the
+// bookmarks of the half million customers up to the one found.
+void GridFollowsALocateToTheMiddle(benchmark::State& state, int windowRows)
 {
     auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
     data::Table customers(*session, QStringLiteral("Customers"));
     customers.setIndexName(QStringLiteral("Company"));
     customers.open();
+    int listed = 0;
     for (auto _ : state) {
-        data::TableModel model(customers);
+        state.PauseTiming();
+        customers.first();
+        auto model = std::make_unique<data::TableModel>(customers);
+        model->setWindowRows(windowRows);
+        state.ResumeTiming();
         customers.locate({QStringLiteral("Company")}, {data::Value(QStringLiteral("8"))}, {true, true});
+        benchmark::DoNotOptimize(model->rowOfCurrent());
+        state.PauseTiming();
+        listed = model->rowCount();
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows_listed"] = listed;
+    reportMemory(state);
+}
+BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, Window, 256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, WholeList, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A grid's window follows the cursor to random customers: the window is read again around
+// each one.
+void GridWindowFollowsRandomJumps(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    data::Table customers(*session, QStringLiteral("Customers"));
+    customers.setIndexName(QStringLiteral("Company"));
+    customers.open();
+    data::TableModel model(customers);
+    model.setWindowRows(256);
+    QRandomGenerator random(31);
+    for (auto _ : state) {
+        const QString prefix = QString::number(random.bounded(0x10000), 16).rightJustified(4, QLatin1Char('0'));
+        customers.locate({QStringLiteral("Company")}, {data::Value(prefix)}, {true, true});
         benchmark::DoNotOptimize(model.rowOfCurrent());
+    }
+    state.counters["rows_listed"] = model.rowCount();
+    reportMemory(state);
+}
+BENCHMARK(GridWindowFollowsRandomJumps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a position bar asks of the cursor: the estimated place of a row, and a move to about
+// a place (a drag), in the Company order (texts) and the primary order (numbers as texts).
+void EstimateAndGotoPosition(benchmark::State& state, const char* index)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    data::Table customers(*session, QStringLiteral("Customers"));
+    customers.setIndexName(QLatin1String(index));
+    customers.open();
+    QRandomGenerator random(37);
+    for (auto _ : state) {
+        customers.gotoPosition(random.generateDouble());
+        benchmark::DoNotOptimize(customers.estimatedPosition(customers.bookmark()));
     }
     reportMemory(state);
 }
-BENCHMARK(GridFollowsALocateToTheMiddle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(EstimateAndGotoPosition, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(EstimateAndGotoPosition, CustNo, "")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How near a drag lands to the place asked for: the row's number counted (slow) against the
+// place, the largest difference over a few random drags, as a share of all rows.
+void GotoPositionAgainstTheRowNumber(benchmark::State& state, const char* index)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    data::Table customers(*session, QStringLiteral("Customers"));
+    customers.setIndexName(QLatin1String(index));
+    customers.open();
+    const double rows = customers.recordCount();
+    QRandomGenerator random(41);
+    double worst = 0;
+    for (auto _ : state) {
+        const double place = random.generateDouble();
+        customers.gotoPosition(place);
+        worst = std::max(worst, std::abs((customers.recNo() - 1) / (rows - 1) - place));
+    }
+    state.counters["worst_share_off"] = worst;
+}
+BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, CustNo, "")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void Append100000CustomersInOneTransaction(benchmark::State& state)
 {

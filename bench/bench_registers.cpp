@@ -18,12 +18,14 @@
 #include "registers/CustReg.h"
 #include "registers/IncrementalSearch.h"
 #include "widgets/DbGrid.h"
+#include "widgets/PositionBar.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +110,49 @@ void ScrollTheRegisterByPages(benchmark::State& state)
     reportMemory(state);
 }
 BENCHMARK(ScrollTheRegisterByPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+// The wheel over the register's grid, five notches at a time: the rows scroll past the
+// window's edges, which are read again around the rows shown.
+void WheelThroughTheRegister(benchmark::State& state)
+{
+    TfmCustreg reg;
+    reg.show();
+    paint();
+    QWidget* rows = reg.gdCustreg->viewport();
+    for (auto _ : state) {
+        QWheelEvent wheel(QPointF(20, 20), rows->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120 * 5), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(rows, &wheel);
+        paint();
+    }
+    state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
+    reportMemory(state);
+}
+BENCHMARK(WheelThroughTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+// Dragging the register's position bar to a random place and letting go: the cursor, the
+// grid and the edit panel go there.
+void DragThePositionBarInTheRegister(benchmark::State& state)
+{
+    TfmCustreg reg;
+    reg.show();
+    paint();
+    widgets::PositionBar* bar = reg.gdCustreg->positionBar();
+    if (!bar) {
+        state.SkipWithError("the register lists every customer");
+        return;
+    }
+    QRandomGenerator random(43);
+    for (auto _ : state) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(random.bounded(widgets::PositionBar::Steps + 1));
+        bar->setSliderDown(false);
+        paint();
+    }
+    state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
+    reportMemory(state);
+}
+BENCHMARK(DragThePositionBarInTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
 // The first keystroke after the search dialog has opened: the match may lie anywhere in
 // the million.

@@ -140,7 +140,10 @@ std::vector<SqlCondition> Table::keysetLevels(const std::vector<Value>& key, boo
             SqlCondition smaller = prefix;
             smaller.add(SqlCondition(QStringLiteral("%1 < ?").arg(col), {v}));
             levels.push_back(smaller);
-            if (m_order[level].field >= 0) {
+            // A required field holds no empty values; asking for them anyway would scan the
+            // whole table, as the engine seeks no "IS NULL" on a column declared NOT NULL.
+            const int field = m_order[level].field;
+            if (field >= 0 && !m_def.fields[size_t(field)].required) {
                 SqlCondition empty = prefix;
                 empty.add(SqlCondition(QStringLiteral("%1 IS NULL").arg(col)));
                 levels.push_back(empty);

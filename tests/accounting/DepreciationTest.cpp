@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 using accounting::depreciationSchedule;
@@ -21,6 +22,8 @@ struct ScheduleCase {
     const char* yearly;
     std::vector<const char*> rests;
 };
+
+void PrintTo(const ScheduleCase& c, std::ostream* out) { *out << c.name; }
 
 class ScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
 
