@@ -34,6 +34,6 @@ function(zovidu_test layer)
   target_link_libraries(test_${layer} PRIVATE zovidu_testsupport ${ARG_LIBS})
   gtest_discover_tests(test_${layer}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOVIDU_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

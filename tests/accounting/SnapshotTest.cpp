@@ -97,8 +97,9 @@ TEST_F(SnapshotTest, ComingBackFromItsOwnMessageIsNoNewActivation)
         platform::ScopedMessageService scope(boxes);
         TfmSnapshot w;
         requestActivation(w);
-        if (!inside)
+        if (!inside) {
             ASSERT_TRUE(activate(w));  // the activation comes back after the box
+        }
         EXPECT_EQ(boxes.shown.size(), 1) << inside;
 
         QWidget other;
