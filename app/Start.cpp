@@ -13,6 +13,7 @@
 #include "app/Om.h"
 #include "app/StartPicture.h"
 #include "app/Startup.h"
+#include "app/Update.h"
 #include "core/StartupValues.h"
 #include "data/UpdateModule.h"
 #include "platform/Help.h"
@@ -151,7 +152,7 @@ void TfmStart::buildMenu()
     mnCompany = addCommand(mnSystem, "mnCompany", QStringLiteral("Company data"), &TfmStart::mnCompanyClick);
     mnSetup = addCommand(mnSystem, "mnSetup", QStringLiteral("Program setup"), &TfmStart::mnSetupClick);
     mnLogoIn = addCommand(mnSystem, "mnLogoIn", QStringLiteral("Logotype installation"), &TfmStart::mnLogoInClick);
-    mnUpdate = addCommand(mnSystem, "mnUpdate", QStringLiteral("Update program"), nullptr);
+    mnUpdate = addCommand(mnSystem, "mnUpdate", QStringLiteral("Update program"), &TfmStart::mnUpdateClick);
     mnBackup = addCommand(mnSystem, "mnBackup", QStringLiteral("Backup"), &TfmStart::mnBackupClick);
 
     mnHelp = heading("mnHelp", QStringLiteral("Help"));
@@ -325,6 +326,13 @@ void TfmStart::mnBackupClick()
     app::CommandWindows windows;
     TfmBackup* backup = windows.keep(new TfmBackup(this), &fmBackup);
     windows.showModal(*backup);
+}
+
+void TfmStart::mnUpdateClick()
+{
+    app::CommandWindows windows;
+    TfmUpdate* update = windows.keep(new TfmUpdate(this));
+    windows.showModal(*update);
 }
 
 void TfmStart::mnAbotZoviduClick()

@@ -77,6 +77,7 @@ public slots:
     void mnLogoInClick();
     void mnBackupClick();
     void mnSetupClick();
+    void mnUpdateClick();
     void mnAbotZoviduClick();
     void mnHelptextsClick();
     void mnManualClick();

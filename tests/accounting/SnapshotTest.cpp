@@ -72,8 +72,9 @@ public:
         QWidget* before = QApplication::activeWindow();
         EXPECT_TRUE(testsupport::showActive(box));
         box.hide();
-        if (giveBackInside && before)
+        if (giveBackInside && before) {
             EXPECT_TRUE(testsupport::showActive(*before));
+        }
     }
     QWidget box;
     bool giveBackInside = true;

@@ -2,6 +2,7 @@
 #include "app/Om.h"
 #include "app/Start.h"
 #include "app/Startup.h"
+#include "app/Update.h"
 #include "app/Windows.h"
 #include "core/StartupValues.h"
 #include "data/DataFolder.h"
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,6 +264,54 @@ TEST_F(StartTest, ManualTriesBothReadersThenReports)
     start.mnManual->trigger();
     EXPECT_EQ(started.size(), 1);  // the first reader did it
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// The update page is a setting: only a web address is ever handed to the opener.
+TEST_F(StartTest, UpdateWindowOpensOnlyAWebAddressFromTheSettings)
+{
+    TfmStart start;  // fixes the data folder
+    QStringList started;
+    bool succeed = true;
+    platform::ScopedProgramStarter starter([&](const QString& program, const QStringList& args, const QString&) {
+        started << program + " " + args.join(' ');
+        return succeed;
+    });
+    const struct {
+        const char* setting;
+        const char* opened;  // nullptr: the button stays disabled
+    } cases[] = {
+        {"https://updates.example.org/zovidu", "https://updates.example.org/zovidu"},
+        {"  HTTP://updates.example.org/a b ", "http://updates.example.org/a%20b"},
+        {"", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"/usr/bin/xterm", nullptr},
+        {"--help", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"http://", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        folder.writeFile("Databases/ZoviduInv.ini", QByteArray("[Update]\nPage=") + c.setting + "\n");
+        started.clear();
+        TfmUpdate update;
+        EXPECT_EQ(update.windowTitle(), QStringLiteral("Update program"));
+        EXPECT_EQ(update.btnOpen->isEnabled(), c.opened != nullptr);
+        update.btnOpenClick();
+        if (c.opened) {
+            EXPECT_EQ(started, QStringList{QStringLiteral("xdg-open ") + QLatin1String(c.opened)});
+            EXPECT_TRUE(update.lbPage->text().contains(QLatin1String(c.opened)));
+        } else {
+            EXPECT_TRUE(started.isEmpty());
+            EXPECT_TRUE(update.lbPage->text().startsWith(QStringLiteral("No update page is set.")));
+        }
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+    succeed = false;
+    folder.writeFile("Databases/ZoviduInv.ini", "[Update]\nPage=https://updates.example.org/\n");
+    TfmUpdate update;
+    update.btnOpenClick();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
 }
 
 TEST_F(StartTest, AboutBoxShowsBuildVersion)
