@@ -9,7 +9,12 @@ void DataSetSource::first() { m_dataSet.first(); }
 
 void DataSetSource::next() { m_dataSet.next(); }
 
-bool DataSetSource::eof() const { return m_dataSet.eof() || m_dataSet.isEmpty(); }
+// A cursor on a row has rows: only one without a current row asks the table, so a report
+// reads each field of a row without a query for it.
+bool DataSetSource::eof() const
+{
+    return m_dataSet.eof() || (!m_dataSet.bookmark().isValid() && m_dataSet.isEmpty());
+}
 
 QVariant DataSetSource::value(const QString& field) const
 {

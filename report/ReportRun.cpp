@@ -108,9 +108,13 @@ bool ReportRun::run()
 
 void ReportRun::reportProgress()
 {
+    if (!m_progress)
+        return;
     const DataSource* rows = m_report.source;
-    const int count = rows ? rows->recordCount() : -1;
-    if (count <= 0 || !m_progress)
+    if (!m_sourceCount)
+        m_sourceCount = rows ? rows->recordCount() : -1;
+    const int count = *m_sourceCount;
+    if (count <= 0)
         return;
     const int percent = std::min(100, int(qint64(m_report.m_recordNumber) * 100 / count));
     if (percent != m_lastPercent) {

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -76,6 +77,7 @@ private:
     double m_bottom = 0;      // mm, where the page footer's room begins
     bool m_bodyPrinted = false;
     int m_lastPercent = -1;
+    std::optional<int> m_sourceCount;  // the rows' count, asked once a run
     std::vector<QVariant> m_groupValues;
     QDate m_date;
     PrintContext m_context;

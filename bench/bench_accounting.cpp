@@ -1,0 +1,163 @@
+// The books over the generated data folder of 1,000,000 transactions (500 a day over about
+// five and a half years, 90 groups; see LargeData.h): the sums the snapshot and the
+// accounting report are made of, and the daybook and ledger of a month through the real
+// window and the report engine, their preview closed at once.
+//
+//   build/release/bench/bench_accounting [--benchmark_filter=...]
+//
+// Nothing is written but the 90 groups, added once when the folder has none.
+
+#include "LargeData.h"
+
+#include "accounting/DayLedger.h"
+#include "accounting/GroupTypes.h"
+#include "accounting/NoteSums.h"
+#include "core/StartupValues.h"
+#include "data/Query.h"
+#include "data/Table.h"
+#include "platform/Messages.h"
+#include "platform/Modal.h"
+#include "platform/Screen.h"
+#include "platform/SystemFormats.h"
+#include "printing/Preview.h"
+#include "printing/PreviewInterface.h"
+#include "report/PreviewInterface.h"
+#include "report/ReportPrinter.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+QString g_dataFolder;
+
+double residentMegabytes(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void reportMemory(benchmark::State& state)
+{
+    state.counters["rss_MB"] = residentMegabytes("VmRSS:");
+    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM:");
+}
+
+// The transactions are dated from day 38000 on, 500 a day.
+constexpr int FirstDay = 38000;
+const accounting::Period AYear{core::Date::fromDayNumber(FirstDay + 700), core::Date::fromDayNumber(FirstDay + 1064)};
+const accounting::Period AMonth{core::Date::fromDayNumber(FirstDay + 700), core::Date::fromDayNumber(FirstDay + 729)};
+
+void addGroupsOnce()
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sGroups"));
+    data::Table groups(*session, QStringLiteral("Groups"));
+    groups.open();
+    if (groups.recordCount() > 0)
+        return;
+    const QStringList types = accounting::groupTypes();
+    data::Session::Transaction tx(*session);
+    for (int no = 1000; no < 1090; ++no) {
+        groups.append();
+        groups.fieldByName("No").setInt(no);
+        groups.fieldByName("Name").setString(QStringLiteral("Group %1").arg(no));
+        groups.fieldByName("Type").setString(types.at(no % types.size()));
+        groups.post();
+    }
+    tx.commit();
+}
+
+void SumsByGroupOfAYear(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sSums"));
+    std::size_t groups = 0;
+    for (auto _ : state)
+        groups = accounting::sumsByGroup(*session, AYear).size();
+    state.counters["groups"] = double(groups);
+    reportMemory(state);
+}
+BENCHMARK(SumsByGroupOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BalanceTotalsOfAYear(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBalance"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(accounting::balanceTotals(*session, AYear).total.profitLoss());
+    reportMemory(state);
+}
+BENCHMARK(BalanceTotalsOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ResultByTypeCodeOfAYear(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sResult"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(accounting::resultByTypeCode(*session, AYear));
+    reportMemory(state);
+}
+BENCHMARK(ResultByTypeCodeOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Print chosen in the daybook/ledger window: the work tables filled with the month's
+// 15,000 transactions, the report prepared and shown; the preview is closed at once.
+void DayLedgerOfAMonth(benchmark::State& state, TfmDayLedger::Printout printout)
+{
+    int pages = 0;
+    platform::ScopedModalHandler modal([&pages](QDialog& dialog) {
+        auto* preview = dynamic_cast<TfrmNetScapePreview*>(&dialog);
+        if (!preview)
+            return int(QDialog::Rejected);
+        pages = preview->reportPrinter().pageCount();
+        preview->btnClose->click();
+        return preview->result();
+    });
+    TfmDayLedger window;
+    window.setRg1ItemIndex(printout);
+    window.dtpFromDate->setDate(AMonth.from.toQDate());
+    window.dtpTomDate->setDate(AMonth.to.toQDate());
+    if (printout == TfmDayLedger::Ledger)
+        window.btnAllClick();
+    for (auto _ : state)
+        window.mnPrint->trigger();
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    reportMemory(state);
+}
+BENCHMARK_CAPTURE(DayLedgerOfAMonth, Daybook, TfmDayLedger::Daybook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(DayLedgerOfAMonth, Ledger, TfmDayLedger::Ledger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    g_dataFolder = bench::largeDataFolder();
+    core::StartupValues& values = core::startupValues();
+    values.setProgramFolder(g_dataFolder.left(g_dataFolder.lastIndexOf(QLatin1Char('/'))));
+    values.company.name = QStringLiteral("Bench Ltd");
+    platform::setScreenSizeForTests(platform::ScreenSize{1280, 1000});
+    platform::SystemFormats formats;
+    formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
+    platform::setSystemFormats(formats);
+    report::ScopedPreviewInterface preview(std::make_shared<TQRMDIPreviewInterface>());
+    platform::RecordingMessageService messages;  // a message would be a failure; it is counted
+    platform::ScopedMessageService scope(messages);
+    addGroupsOnce();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!messages.shown.isEmpty())
+        std::fprintf(stderr, "Messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+    return messages.shown.isEmpty() ? 0 : 1;
+}
