@@ -58,7 +58,7 @@ TfmCustomReports::TfmCustomReports(QWidget* parent) : widgets::Form(parent)
     layout->addWidget(new QLabel(QStringLiteral("From date:"), panel()), 2, 0);
     layout->addWidget(DateTimePicker1, 2, 1);
     layout->addWidget(new QLabel(QStringLiteral("To date:"), panel()), 2, 2);
-    layout->addWidget(DateTimePicker2, 2, 3);
+    layout->addWidget(DateTimePicker2, 2, 3, Qt::AlignLeft);
     layout->addWidget(boldLabel(QStringLiteral("2. Select groups"), panel()), 3, 0, 1, 4);
     layout->addWidget(new QLabel(QStringLiteral("Groups included"), panel()), 4, 0, 1, 1);
     layout->addWidget(new QLabel(QStringLiteral("Get groupes from group list"), panel()), 4, 1, 1, 3);

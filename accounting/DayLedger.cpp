@@ -93,7 +93,7 @@ TfmDayLedger::TfmDayLedger(QWidget* parent) : widgets::Form(parent)
     layout->addWidget(pnlAccounts, 2, 0, 1, 4);
     layout->setColumnStretch(3, 1);
     layout->setRowStretch(2, 1);
-    setClientSize(720, 420);
+    setClientSize(780, 420);
 
     FormCreate();
 }

@@ -4,6 +4,8 @@
 #include "platform/Messages.h"
 #include "widgets/DbGrid.h"
 
+#include <algorithm>
+
 namespace accounting {
 
 namespace {
@@ -26,12 +28,17 @@ widgets::DbGrid* groupListGrid(QWidget* parent, const char* name)
 
 void showGroups(widgets::DbGrid& grid, data::Table& groups)
 {
-    grid.setDataSet(groups, {{QStringLiteral("No"), {}, 37}, {QStringLiteral("Name"), {}, 160}, {QStringLiteral("Type"), {}, 120}});
+    // 37 pixels, or what a five-digit group number needs in the grid's font.
+    const int numberWidth = std::max(37, grid.fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 10);
+    grid.setDataSet(groups, {{QStringLiteral("No"), {}, numberWidth}, {QStringLiteral("Name"), {}, 160}, {QStringLiteral("Type"), {}, 120}});
 }
 
 widgets::DbGrid* chosenGroupsGrid(QWidget* parent, const char* name)
 {
-    return readOnlyGrid(parent, name, QStringLiteral("Click to delete"));
+    // Only numbers: narrow, so the list of all groups beside it gets the room.
+    widgets::DbGrid* grid = readOnlyGrid(parent, name, QStringLiteral("Click to delete"));
+    grid->setFixedWidth(120);
+    return grid;
 }
 
 void showChosen(widgets::DbGrid& grid, data::Table& chosen) { grid.setDataSet(chosen, {{QStringLiteral("No"), {}, 60}}); }

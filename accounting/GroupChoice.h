@@ -16,7 +16,8 @@ class DbGrid;
 // included", click to delete). The custom reports and the ledger choose this way.
 namespace accounting {
 
-// The grid of all groups: No (37 pixels), Name, Type, whole rows, read-only.
+// The grid of all groups: No (37 pixels, or wide enough for five digits), Name, Type,
+// whole rows, read-only.
 widgets::DbGrid* groupListGrid(QWidget* parent, const char* name);
 void showGroups(widgets::DbGrid& grid, data::Table& groups);
 // The grid of the chosen groups: their numbers.
