@@ -44,8 +44,12 @@ constexpr int FirstRow = 4;
 constexpr int LeftLabel = 8;
 constexpr int LeftField = 100;
 constexpr int WideField = 350;
-constexpr int RightLabel = 470;
-constexpr int RightField = 550;
+constexpr int RightLabel = 458;
+constexpr int RightField = 530;
+// The second label and box of the statistics rows, wide enough for a caption and a date.
+constexpr int PairLabel = 614;
+constexpr int PairField = 698;
+constexpr int PairFieldWidth = 78;
 constexpr int ButtonWidth = 75;
 
 } // namespace
@@ -147,19 +151,19 @@ void TfmCustreg::buildPanel()
         int row;
     } right[] = {{"lbPhone", "Phone:", dbedPhone, 0}, {"lbFax", "Fax:", DBEdit10, 1}, {"lbMobile", "Mobile:", DBEdit11, 2}};
     for (const auto& r : right) {
-        place(label(r.name, QLatin1String(r.text)), RightLabel, r.row, 75);
+        place(label(r.name, QLatin1String(r.text)), RightLabel, r.row, RightField - RightLabel);
         place(r.box, RightField, r.row, 220);
     }
     // Two pairs side by side, then the note.
-    place(label("lbTotalSales", QStringLiteral("Total sales:")), RightLabel, 3, 75);
+    place(label("lbTotalSales", QStringLiteral("Total sales:")), RightLabel, 3, RightField - RightLabel);
     place(DBEdit13, RightField, 3, 80);
-    place(label("lbPeriodsSales", QStringLiteral("Periods sales:")), 635, 3, 75);
-    place(DBEdit14, 710, 3, 65);
-    place(label("lbRegistered", QStringLiteral("Registered:")), RightLabel, 4, 75);
+    place(label("lbPeriodsSales", QStringLiteral("Periods sales:")), PairLabel, 3, PairField - PairLabel);
+    place(DBEdit14, PairField, 3, PairFieldWidth);
+    place(label("lbRegistered", QStringLiteral("Registered:")), RightLabel, 4, RightField - RightLabel);
     place(DBEdit15, RightField, 4, 80);
-    place(label("lbLastInvoice", QStringLiteral("Last invoice:")), 635, 4, 75);
-    place(DBEdit16, 710, 4, 65);
-    place(label("lbNote", QStringLiteral("Note:")), RightLabel, 5, 75);
+    place(label("lbLastInvoice", QStringLiteral("Last invoice:")), PairLabel, 4, PairField - PairLabel);
+    place(DBEdit16, PairField, 4, PairFieldWidth);
+    place(label("lbNote", QStringLiteral("Note:")), RightLabel, 5, RightField - RightLabel);
     place(dbedNote, RightField, 5, 100);
 
     btnNew = new QPushButton(QStringLiteral("New"), pnlEdit);
