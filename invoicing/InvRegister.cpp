@@ -28,7 +28,7 @@ namespace {
 
 const QString Archived = QStringLiteral("Archived");
 const QString InvoiceDate = QStringLiteral("Invoice date");
-constexpr int ButtonPanelHeight = 100;
+constexpr int ButtonPanelHeight = 110;
 
 QLabel* panelTitle(const QString& text, QWidget* parent)
 {
@@ -95,6 +95,8 @@ void TfmInvRegister::buildControls()
     rbNotInArchive->setChecked(true);
     // Two columns, filled column by column.
     auto* itemsLayout = new QGridLayout(rgFakturor);
+    itemsLayout->setContentsMargins(8, 2, 8, 2);
+    itemsLayout->setVerticalSpacing(0);
     itemsLayout->addWidget(rbAll, 0, 0);
     itemsLayout->addWidget(rbNotInArchive, 1, 0);
     itemsLayout->addWidget(rbOnlyInArchive, 0, 1);
@@ -114,6 +116,7 @@ void TfmInvRegister::buildControls()
     connect(btnSkrivUtFaktura, &QPushButton::clicked, this, &TfmInvRegister::btnSkrivUtFakturaClick);
 
     auto* controls = new QHBoxLayout;
+    controls->setSpacing(6);  // not the panel's spacing of 0, which it would take over
     controls->addStretch(1);
     controls->addWidget(rgFakturor);
     controls->addSpacing(24);
@@ -165,7 +168,8 @@ void TfmInvRegister::FormCreate()
     m_rows->setMaster(*m_heads, QStringLiteral("ID"), QStringLiteral("ID"));
     openTables();
 
-    gdInvHead->setDataSet(*m_heads, {{QStringLiteral("Document")},
+    // "Document" a little wider than the default, so that "Credit invoice" fits.
+    gdInvHead->setDataSet(*m_heads, {{QStringLiteral("Document"), {}, 80},
                                      {QStringLiteral("Invoice no")},
                                      {InvoiceDate},
                                      {QStringLiteral("Total"), {}, 72},
