@@ -1,6 +1,7 @@
 #include "receivables/Finance.h"
 
 #include "app/Windows.h"
+#include "core/Date.h"
 #include "core/StartupValues.h"
 #include "data/EngineError.h"
 #include "data/KeyFile.h"
@@ -23,6 +24,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QDate>
+
+#include <algorithm>
 #include <cmath>
 
 core::Money financeInterest(core::Money total, int delayDays, double ratePercent)
@@ -52,6 +56,13 @@ widgets::DbEdit* bound(QWidget* parent, const char* name, int width)
     box->setFocusPolicy(Qt::NoFocus);
     box->setFixedWidth(width);
     return box;
+}
+
+// 60 pixels, or what a date in the system's short format needs.
+int dateBoxWidth(const QWidget& box)
+{
+    const QString longest = platform::formatDate(core::Date::fromQDate(QDate(2000, 12, 28)));
+    return std::max(60, box.fontMetrics().horizontalAdvance(longest) + 12);
 }
 
 QLabel* caption(QWidget* parent, const QString& text, bool blue = false)
@@ -86,12 +97,14 @@ TfmFinance::TfmFinance(QWidget* parent) : widgets::Form(parent)
     gdInv = new widgets::DbGrid(panel());
     gdInv->setObjectName(QStringLiteral("gdInv"));
     gdInv->setFitColumns(true);
-    gdInv->setMinimumHeight(std::max(200, screen.usableHeight * 2 / 3));
+    gdInv->setFixedHeight(std::max(200, screen.usableHeight * 2 / 3));
 
     dbedInvoiceNo = bound(panel(), "dbedInvoiceNo", 100);
     dbedTotal = bound(panel(), "dbedTotal", 100);
     dbedDue = bound(panel(), "dbedDue", 60);
     dbedPaid = bound(panel(), "dbedPaid", 60);
+    for (widgets::DbEdit* date : {dbedDue, dbedPaid})
+        date->setFixedWidth(dateBoxWidth(*date));
     dbedDelay = bound(panel(), "dbedDelay", 30);
     edInterest = display(panel(), "edInterest");
     edInvCharge = display(panel(), "edInvCharge");
@@ -108,7 +121,7 @@ TfmFinance::TfmFinance(QWidget* parent) : widgets::Form(parent)
     connect(btnPrint, &QPushButton::clicked, this, &TfmFinance::btnPrintClick);
 
     auto* layout = new QVBoxLayout(panel());
-    layout->addWidget(gdInv, 1);
+    layout->addWidget(gdInv);
     auto* fields = new QGridLayout;
     const std::pair<QWidget*, QLabel*> columns[] = {
         {dbedInvoiceNo, caption(panel(), QStringLiteral("Invoice"))},
@@ -134,6 +147,7 @@ TfmFinance::TfmFinance(QWidget* parent) : widgets::Form(parent)
     buttons->addWidget(btnPrint, 1, 1);
     buttons->setColumnStretch(2, 1);
     layout->addLayout(buttons);
+    layout->addStretch(1);
     resize(std::max(screen.width, 800), std::max(screen.usableHeight, 600));
 
     FormCreate();
@@ -190,9 +204,11 @@ void TfmFinance::LoadChargeableInvoices()
     m_qInv->setParam(QStringLiteral("Rta"), data::Value(m_rate));
     m_qInv->setParam(QStringLiteral("Trosk"), data::Value(core::Money::fromRaw(m_threshold.raw() * 36000)));
     m_qInv->open();
-    gdInv->setDataSet(*m_qInv, {{QStringLiteral("Invoice no")}, {QStringLiteral("Invoice date")},
-                                {QStringLiteral("Customer")}, {QStringLiteral("Total")}, {QStringLiteral("Due")},
-                                {QStringLiteral("Paid")}, {QStringLiteral("Delay")}});
+    // Shares of the width: the customer's name gets the most room, the days the least.
+    gdInv->setDataSet(*m_qInv, {{QStringLiteral("Invoice no"), {}, 64}, {QStringLiteral("Invoice date"), {}, 64},
+                                {QStringLiteral("Customer"), {}, 160}, {QStringLiteral("Total"), {}, 64},
+                                {QStringLiteral("Due"), {}, 64}, {QStringLiteral("Paid"), {}, 64},
+                                {QStringLiteral("Delay"), {}, 40}});
     dbedInvoiceNo->bind(*m_qInv, QStringLiteral("Invoice no"));
     dbedTotal->bind(*m_qInv, QStringLiteral("Total"));
     dbedDue->bind(*m_qInv, QStringLiteral("Due"));
