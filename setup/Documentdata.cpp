@@ -160,7 +160,7 @@ void TfmDocumentdata::buildPanels()
     edThreshold = new QLineEdit(finance);
     edThreshold->setObjectName(QStringLiteral("edThreshold"));
     for (QLineEdit* e : {edInterestrate, edInvCharge, edThreshold})
-        e->setMaximumWidth(90);
+        e->setFixedWidth(80);  // a long note beside the box must not squeeze it
     auto* financeForm = new QFormLayout;
     financeForm->addRow(QStringLiteral("Interest rate:"), withNote(edInterestrate, QStringLiteral("(%)"), finance));
     financeForm->addRow(QStringLiteral("Invoice charge:"), edInvCharge);
@@ -179,6 +179,7 @@ void TfmDocumentdata::buildPanels()
         text = new QPlainTextEdit(reminding);
         text->setObjectName(QLatin1String(textName));
         text->setMaximumHeight(60);
+        text->setMinimumWidth(240);  // a few words a line, however wide the other panels are
         remindForm->addRow(caption, withNote(days, QStringLiteral("(days)"), reminding));
         remindForm->addRow(QStringLiteral("Text:"), text);
     };
