@@ -41,10 +41,13 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 
     lbVersion = new QLabel(QStringLiteral("Version ") + m_values.at(2), frame);
     lbVersion->setObjectName(QStringLiteral("lbVersion"));
-    lbVersion->setGeometry(8, 196, 190, 16);
+    lbVersion->setGeometry(8, 194, 190, 16);
     lbCopyright = new QLabel(QStringLiteral("Copyright ") + m_values.at(4), frame);
     lbCopyright->setObjectName(QStringLiteral("lbCopyright"));
-    lbCopyright->setGeometry(8, 216, 190, 16);
+    // Two lines: a copyright text longer than the box wraps rather than being cut.
+    lbCopyright->setWordWrap(true);
+    lbCopyright->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbCopyright->setGeometry(8, 210, 190, 30);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
