@@ -290,7 +290,7 @@ void TfmInvoice::layOutForScreen()
     const int rowsHeight = screen.usableHeight <= 600 ? 450 : 550;
 
     auto* outer = new QVBoxLayout(panel());
-    outer->setContentsMargins(std::max(left, 4), 4, 4, 4);
+    outer->setContentsMargins(screen.width <= 800 ? 0 : std::max(left, 4), 4, 4, 4);
 
     auto* top = new QHBoxLayout;
     QWidget* head = panel()->findChild<QWidget*>(QStringLiteral("pnlHead"));

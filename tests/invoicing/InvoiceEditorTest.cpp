@@ -4,6 +4,7 @@
 #include "support/PdfTools.h"
 #include "support/TestPrintQueue.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -36,6 +37,22 @@ TEST_F(InvoiceEditorTest, OpensLockedWithNothingToSaveOrPrint)
     EXPECT_EQ(core::Date::fromQDate(e.edInvDate->date()), core::Date::today());
     closeEditor();
     EXPECT_TRUE(messages.shown.isEmpty());  // closing asks nothing
+}
+
+// The smallest screen the program runs on: the head, its buttons and the rows fit its width.
+TEST_F(InvoiceEditorTest, EverythingFitsAScreen800PixelsWide)
+{
+    platform::setScreenSizeForTests(platform::ScreenSize{800, 600});
+    TfmInvoice& e = openEditor();
+    QApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{e.gdInvoiceRows, e.btnNewInvoice, e.btnOpen, e.btnPrint, e.btnAbort,
+                                                      e.btnAddRow, e.btnDeleterow, e.btnProducts, e.btnCustomers,
+                                                      e.btnTaxes}) {
+        const QRect inWindow(w->mapTo(&e, QPoint(0, 0)), w->size());
+        EXPECT_LE(inWindow.right(), 799) << w->objectName().toStdString();
+        EXPECT_GE(inWindow.left(), 0) << w->objectName().toStdString();
+    }
+    EXPECT_EQ(e.gdInvoiceRows->mapTo(&e, QPoint(0, 0)).x(), 0);  // the head stands at the left edge
 }
 
 TEST_F(InvoiceEditorTest, TypedRowsAreSummedWhenAColumnIsLeft)
