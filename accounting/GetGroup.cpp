@@ -41,10 +41,13 @@ TfmGetGroup::TfmGetGroup(QWidget* parent) : widgets::Form(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(gdGrupper);
 
-    // The right third of the screen, half the usable height: beside the entry boxes.
+    // The lower right corner, a third of the screen wide and half the usable height: over
+    // the empty right part of the entry window's grid, below its entry boxes and buttons,
+    // which stay in sight while the picker is shown without waiting.
     const platform::ScreenSize screen = platform::screenSize();
     const int width = std::max(screen.width / 3, 280);
-    setGeometry(std::max(screen.width - width, 0), 0, width, std::max(screen.usableHeight / 2, 240));
+    const int height = std::max(screen.usableHeight / 2, 240);
+    setGeometry(std::max(screen.width - width, 0), std::max(screen.usableHeight - height, 0), width, height);
 }
 
 TfmGetGroup::~TfmGetGroup()
