@@ -392,6 +392,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     if (role == SelectedRole)
         return isRowSelected(row);
+    if (role == Qt::TextAlignmentRole)
+        return alignmentOfColumn(index.column());
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ForegroundRole && role != Qt::BackgroundRole)
         return QVariant();
 
@@ -423,6 +425,22 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     const FieldDef& def = m_dataSet->fieldDefs()[f];
     const Value v = view.value(f);
     return role == Qt::EditRole ? QVariant(convert::toString(def, v)) : QVariant(displayText(def, v));
+}
+
+// Numbers and amounts stand right-aligned, so their digits line up; texts and dates left.
+QVariant TableModel::alignmentOfColumn(int column) const
+{
+    const int f = fieldOfColumn(column);
+    if (f < 0)
+        return QVariant();
+    switch (m_dataSet->fieldDefs()[f].type) {
+    case FieldType::Currency:
+    case FieldType::Float:
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+    case FieldType::AutoInc: return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    default: return QVariant();
+    }
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -111,6 +111,7 @@ private:
     bool inserting() const;
     const std::vector<Value>* rowValues(int row) const;
     int fieldOfColumn(int column) const;
+    QVariant alignmentOfColumn(int column) const;
 
     DataSet* m_dataSet;  // null once the data set is destroyed: the model is then empty
     DataSet::Subscription m_subscription;

@@ -117,6 +117,12 @@ TEST_F(TableModelTest, TitlesColoursEditingAndTheRowBeingInserted)
     customers.next();  // moving away posts
     EXPECT_EQ(customers.recordCount(), 600);
 
+    // Amounts line up on the right; texts keep the view's default.
+    model.setColumns({{"Cust. no", "Cust. no"}, {"Periods sales", "Sales"}, {"Registered", "Registered"}});
+    EXPECT_EQ(model.data(model.index(0, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::TextAlignmentRole).isValid());
+    EXPECT_FALSE(model.data(model.index(0, 2), Qt::TextAlignmentRole).isValid());
+
     const int rows = model.rowCount();
     ASSERT_TRUE(customers.append());
     EXPECT_EQ(model.rowCount(), rows + 1);
