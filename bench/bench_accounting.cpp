@@ -8,6 +8,7 @@
 // Nothing is written but the 90 groups, added once when the folder has none.
 
 #include "LargeData.h"
+#include "Memory.h"
 
 #include "accounting/DayLedger.h"
 #include "accounting/GroupTypes.h"
@@ -36,22 +37,6 @@
 namespace {
 
 QString g_dataFolder;
-
-double residentMegabytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-void reportMemory(benchmark::State& state)
-{
-    state.counters["rss_MB"] = residentMegabytes("VmRSS:");
-    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM:");
-}
 
 // The transactions are dated from day 38000 on, 500 a day.
 constexpr int FirstDay = 38000;
@@ -84,7 +69,7 @@ void SumsByGroupOfAYear(benchmark::State& state)
     for (auto _ : state)
         groups = accounting::sumsByGroup(*session, AYear).size();
     state.counters["groups"] = double(groups);
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(SumsByGroupOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -93,7 +78,7 @@ void BalanceTotalsOfAYear(benchmark::State& state)
     auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBalance"));
     for (auto _ : state)
         benchmark::DoNotOptimize(accounting::balanceTotals(*session, AYear).total.profitLoss());
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(BalanceTotalsOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -102,7 +87,7 @@ void ResultByTypeCodeOfAYear(benchmark::State& state)
     auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sResult"));
     for (auto _ : state)
         benchmark::DoNotOptimize(accounting::resultByTypeCode(*session, AYear));
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(ResultByTypeCodeOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -129,7 +114,7 @@ void DayLedgerOfAMonth(benchmark::State& state, TfmDayLedger::Printout printout)
         window.mnPrint->trigger();
     state.counters["pages"] = pages;
     state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK_CAPTURE(DayLedgerOfAMonth, Daybook, TfmDayLedger::Daybook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(DayLedgerOfAMonth, Ledger, TfmDayLedger::Ledger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -10,6 +10,7 @@
 // sqlcipher shell; the four encrypted tables of a window opened <= 50 ms.
 
 #include "LargeData.h"
+#include "Memory.h"
 
 #include "data/Query.h"
 #include "data/Table.h"
@@ -32,22 +33,6 @@ namespace {
 
 QString g_dataFolder;
 
-double residentMegabytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-void reportMemory(benchmark::State& state)
-{
-    state.counters["rss_MB"] = residentMegabytes("VmRSS:");
-    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM:");
-}
-
 void OpenCompanyOrderAndReadFirst50(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -61,7 +46,7 @@ void OpenCompanyOrderAndReadFirst50(benchmark::State& state)
             customers.next();
         }
     }
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(OpenCompanyOrderAndReadFirst50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -79,7 +64,7 @@ void LocatePartialCaseInsensitive(benchmark::State& state)
         found += customers.locate({QStringLiteral("Company")}, {data::Value(prefix)}, {true, true}) ? 1 : 0;
     }
     state.counters["found_share"] = double(found) / double(state.iterations());
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(LocatePartialCaseInsensitive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -96,7 +81,7 @@ void WalkTenThousandRowsInCompanyOrder(benchmark::State& state)
             customers.next();
         }
     }
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(WalkTenThousandRowsInCompanyOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -116,7 +101,7 @@ void GridOverAMillionCustomersShowsItsFirstPage(benchmark::State& state)
             for (int column = 0; column < 4; ++column)
                 benchmark::DoNotOptimize(model.data(model.index(row, column)));
     }
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(GridOverAMillionCustomersShowsItsFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -145,7 +130,7 @@ void GridFollowsALocateToTheMiddle(benchmark::State& state, int windowRows)
         state.ResumeTiming();
     }
     state.counters["rows_listed"] = listed;
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, Window, 256)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, WholeList, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -167,7 +152,7 @@ void GridWindowFollowsRandomJumps(benchmark::State& state)
         benchmark::DoNotOptimize(model.rowOfCurrent());
     }
     state.counters["rows_listed"] = model.rowCount();
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(GridWindowFollowsRandomJumps)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -184,7 +169,7 @@ void EstimateAndGotoPosition(benchmark::State& state, const char* index)
         customers.gotoPosition(random.generateDouble());
         benchmark::DoNotOptimize(customers.estimatedPosition(customers.bookmark()));
     }
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK_CAPTURE(EstimateAndGotoPosition, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(EstimateAndGotoPosition, CustNo, "")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -235,7 +220,7 @@ void Append100000CustomersInOneTransaction(benchmark::State& state)
         undo.execute();
         state.ResumeTiming();
     }
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(Append100000CustomersInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -272,7 +257,7 @@ void SumTotalOverAllInvoiceHeads(benchmark::State& state)
         q.open();
         benchmark::DoNotOptimize(q.field(0).asMoney());
     }
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(SumTotalOverAllInvoiceHeads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -289,7 +274,7 @@ void OpenTheFourEncryptedTablesOfAWindow(benchmark::State& state)
         for (data::Table* t : {&customers, &products, &heads, &rows})
             t->open();
     }
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(OpenTheFourEncryptedTablesOfAWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -341,7 +326,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("Resident memory at the end: %.1f MB (peak %.1f MB)\n", residentMegabytes("VmRSS:"),
-                residentMegabytes("VmHWM:"));
+    std::printf("Resident memory at the end: %.1f MB (peak %.1f MB)\n", bench::residentMegabytes("VmRSS:"),
+                bench::residentMegabytes("VmHWM:"));
     return 0;
 }

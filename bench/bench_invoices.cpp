@@ -6,6 +6,7 @@
 //   build/release/bench/bench_invoices [--benchmark_filter=...]
 
 #include "LargeData.h"
+#include "Memory.h"
 
 #include "core/StartupValues.h"
 #include "data/Table.h"
@@ -29,16 +30,6 @@
 
 namespace {
 
-double residentMegabytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 template <typename Window>
 void OpenTheWindow(benchmark::State& state)
 {
@@ -50,8 +41,7 @@ void OpenTheWindow(benchmark::State& state)
         window.reset();
         state.ResumeTiming();
     }
-    state.counters["rss_MB"] = residentMegabytes("VmRSS:");
-    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM:");
+    bench::reportMemory(state);
 }
 BENCHMARK_TEMPLATE(OpenTheWindow, TfmInvRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK_TEMPLATE(OpenTheWindow, TfmGetInv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

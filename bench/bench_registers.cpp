@@ -9,6 +9,7 @@
 // one benchmark of closing, which finds nothing to store or remove in the generated folder.
 
 #include "LargeData.h"
+#include "Memory.h"
 
 #include "core/StartupValues.h"
 #include "data/Table.h"
@@ -33,22 +34,6 @@
 
 namespace {
 
-double residentMegabytes(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-void reportMemory(benchmark::State& state)
-{
-    state.counters["rss_MB"] = residentMegabytes("VmRSS:");
-    state.counters["peak_rss_MB"] = residentMegabytes("VmHWM:");
-}
-
 // Companies begin with eight capital hex digits; the user types in small letters.
 QString randomPrefix(QRandomGenerator& random, int length)
 {
@@ -70,7 +55,7 @@ void OpenTheCustomerRegister(benchmark::State& state)
         reg.reset();
         state.ResumeTiming();
     }
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(OpenTheCustomerRegister)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -107,7 +92,7 @@ void ScrollTheRegisterByPages(benchmark::State& state)
         ++pages;
     }
     state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(ScrollTheRegisterByPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
@@ -126,7 +111,7 @@ void WheelThroughTheRegister(benchmark::State& state)
         paint();
     }
     state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(WheelThroughTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
@@ -150,7 +135,7 @@ void DragThePositionBarInTheRegister(benchmark::State& state)
         paint();
     }
     state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(DragThePositionBarInTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
@@ -173,7 +158,7 @@ void FirstKeystrokeInTheSearchBox(benchmark::State& state)
         get.reset();
         state.ResumeTiming();
     }
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK(FirstKeystrokeInTheSearchBox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -209,7 +194,7 @@ void TypingInTheSearchBox(benchmark::State& state, const char* order)
     }
     state.counters["rows_listed"] = get.gdCustGet->model()->rowCount();
     get.close();
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK_CAPTURE(TypingInTheSearchBox, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 BENCHMARK_CAPTURE(TypingInTheSearchBox, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
@@ -232,7 +217,7 @@ void SeekWithoutTheGrid(benchmark::State& state, const char* order)
     }
     state.counters["found_share"] = double(found) / double(state.iterations());
     search.release();
-    reportMemory(state);
+    bench::reportMemory(state);
 }
 BENCHMARK_CAPTURE(SeekWithoutTheGrid, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(SeekWithoutTheGrid, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime();

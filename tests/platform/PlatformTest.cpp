@@ -79,8 +79,9 @@ TEST(Modal, TestHandlersDriveNestedDialogs)
     {
         platform::ScopedModalHandler second([&](QDialog& d) {
             seen << d.objectName() + QStringLiteral(":%1").arg(d.isVisible());
-            if (&d == &outer)
+            if (&d == &outer) {
                 EXPECT_EQ(platform::execModal(inner), QDialog::Rejected);  // a dialog opened meanwhile
+            }
             return int(&d == &outer ? QDialog::Accepted : QDialog::Rejected);
         });
         EXPECT_EQ(platform::execModal(outer), QDialog::Accepted);
