@@ -10,6 +10,7 @@
 #include "platform/Modal.h"
 #include "platform/Screen.h"
 #include "registers/ArtUt.h"
+#include "registers/SalesStatistics.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/PostErrors.h"
@@ -198,14 +199,7 @@ void TfmArtReg::mnStatisticsClick()
     } catch (const data::Abort&) {
         return;  // the product being edited could not be stored; its message is shown
     }
-    // One statement for every product: all or nothing. It stores each product as a post
-    // would, so a product without a registration date gets today's.
-    data::Query reset(*sArtReg);
-    reset.setSql(QStringList{
-        "UPDATE Products SET \"Total sales\" = COALESCE(\"Total sales\", 0) + COALESCE(\"Periods sales\", 0),",
-        "\"Periods sales\" = 0, Registered = COALESCE(Registered, :Today)"});
-    reset.setParam(QStringLiteral("Today"), data::Value(core::Date::today()));
-    reset.execute();
+    registers::resetSalesStatistics(*sArtReg, registers::SalesRegister::Products);
     dbArtReg->refresh();
 }
 

@@ -13,6 +13,7 @@
 #include "registers/CustInvoices.h"
 #include "registers/CustOut.h"
 #include "registers/qrCustInv.h"
+#include "registers/SalesStatistics.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
 #include "widgets/DbEdit.h"
@@ -357,15 +358,7 @@ void TfmCustreg::Resetstatistics1Click()
     } catch (const data::Abort&) {
         return;  // the customer being edited could not be stored; its message is shown
     }
-    // One statement for every customer: all or nothing, and quick on a large register.
-    // It stores each customer as a post would, so a customer without a registration date
-    // gets today's.
-    data::Query reset(*sCustReg);
-    reset.setSql(QStringList{
-        "UPDATE Customers SET \"Total sales\" = COALESCE(\"Total sales\", 0) + COALESCE(\"Periods sales\", 0),",
-        "\"Periods sales\" = 0, Registered = COALESCE(Registered, :Today)"});
-    reset.setParam(QStringLiteral("Today"), data::Value(core::Date::today()));
-    reset.execute();
+    registers::resetSalesStatistics(*sCustReg, registers::SalesRegister::Customers);
     dbCustReg->refresh();
 }
 
