@@ -1,4 +1,5 @@
 #include "accounting/Accounting.h"
+#include "core/Money.h"
 
 #include "accounting/GroupTypes.h"
 #include "core/StartupValues.h"
@@ -414,6 +415,8 @@ void TfmAccounting::ApplyGroupType(int groupNumber)
             dbNoteringar->fieldByName(Type).setString(code);
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -454,6 +457,8 @@ void TfmAccounting::groupChosen(const QString& groupNumber)
     } catch (const data::Abort&) {
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -483,6 +488,8 @@ void TfmAccounting::dbedSummaExit()
         }
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
     dbNoteringarAfterScroll();
 }
@@ -602,6 +609,8 @@ void TfmAccounting::FormClose()
     } catch (const data::Abort&) {
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
     gdNoteringar->clearDataSet();
     dbGrupper3->close();

@@ -1,4 +1,5 @@
 #include "accounting/Balance.h"
+#include "core/Money.h"
 
 #include "accounting/GroupTypes.h"
 #include "accounting/PeriodPickers.h"
@@ -140,9 +141,15 @@ void TfmBalance::btnCalcClick()
     m_totals = {};
     try {
         m_totals = accounting::balanceTotals(*m_session, period());
+        showTotals();
+        return;
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        // No figure is shown rather than one that wrapped around.
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
+    m_totals = {};
     showTotals();
 }
 
@@ -173,6 +180,8 @@ void TfmBalance::mnUtskriftClick()
         accounting::previewWithPageCount(form.report(), form.header);
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 

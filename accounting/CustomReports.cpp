@@ -1,4 +1,5 @@
 #include "accounting/CustomReports.h"
+#include "core/Money.h"
 
 #include "accounting/GroupChoice.h"
 #include "accounting/GroupTypes.h"
@@ -114,6 +115,8 @@ void TfmCustomReports::gdGrupperCellClick()
         accounting::chooseGroup(*m_groups, *m_tempGrupp, true);
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -123,6 +126,8 @@ void TfmCustomReports::gd1CellClick()
         accounting::dropChosenGroup(*m_tempGrupp);
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -138,6 +143,8 @@ void TfmCustomReports::mnUtskriftClick()
         accounting::previewWithPageCount(form.report(), form.header);
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "accounting/DayLedger.h"
+#include "core/Money.h"
 
 #include "accounting/GroupChoice.h"
 #include "accounting/PeriodPickers.h"
@@ -140,6 +141,8 @@ void TfmDayLedger::rg1Click()
             accounting::showGroups(*gdGrupper, *m_groups);
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -163,6 +166,8 @@ void TfmDayLedger::gdGrupperCellClick()
         accounting::chooseGroup(*m_groups, *m_tempGrupp, false);
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -172,6 +177,8 @@ void TfmDayLedger::gd1CellClick()
         accounting::dropChosenGroup(*m_tempGrupp);
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -189,6 +196,8 @@ void TfmDayLedger::btnAllClick()
         m_tempGrupp->first();
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -202,6 +211,8 @@ void TfmDayLedger::mnPrintClick()
             printDaybook(period);
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 

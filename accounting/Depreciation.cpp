@@ -17,7 +17,7 @@ std::vector<ScheduleYear> depreciationSchedule(core::Money startValue, int start
     const core::Money yearly = yearlyDepreciation(startValue, years);
     const int lines = std::min(years, MaxScheduleYears);
     for (int n = 1; n <= lines; ++n)
-        schedule.push_back({startYear + n - 1, yearly, core::Money::fromRaw(startValue.raw() - n * yearly.raw())});
+        schedule.push_back({startYear + n - 1, yearly, startValue - yearly * n});
     return schedule;
 }
 

@@ -1,4 +1,5 @@
 #include "accounting/Groups.h"
+#include "core/Money.h"
 
 #include "accounting/GroupTypes.h"
 #include "accounting/qrGroupList.h"
@@ -201,6 +202,8 @@ void TfmGroups::LBoxTypesExit()
         dbGroups->fieldByName(Type).setString(LBoxTypes->currentItem()->text());
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -314,6 +317,8 @@ void TfmGroups::FormClose()
         RemoveIncompleteGroups();
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
     gdGroups->clearDataSet();
     dbGroups->close();

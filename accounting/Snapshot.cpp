@@ -1,4 +1,5 @@
 #include "accounting/Snapshot.h"
+#include "core/Money.h"
 
 #include "accounting/NoteSums.h"
 #include "core/StartupValues.h"
@@ -82,6 +83,8 @@ void TfmSnapshot::FormActivate()
         result = accounting::resultByTypeCode(*m_session, thisYear);
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
     m_inMessage = false;
     lbResultat->setText(platform::formatCurrency(result, 12));

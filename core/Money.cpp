@@ -7,9 +7,97 @@
 
 namespace core {
 
+MoneyOverflow::MoneyOverflow() : std::overflow_error("The amount is too large.") {}
+
 namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+__extension__ typedef __int128 Wide;  // room for a product of two counts
+
+// A raw count in range, or MoneyOverflow.
+std::int64_t narrowed(Wide value)
+{
+    if (value > kMax || value < -kMax)
+        throw MoneyOverflow();
+    return static_cast<std::int64_t>(value);
+}
+
+// Divides with the quotient rounded to the nearest integer, a tie going to the even one.
+Wide divideRoundHalfEvenWide(Wide numerator, Wide denominator)
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    Wide q = numerator / denominator;
+    const Wide r = numerator % denominator;
+    const Wide twice = (r < 0 ? -r : r) * 2;
+    if (twice > denominator || (twice == denominator && (q % 2 != 0)))
+        q += (numerator < 0) ? -1 : 1;
+    return q;
+}
+
+// A finite double as the shortest decimal that reads back as it: ±digits × 10^exponent.
+struct Decimal {
+    std::int64_t digits = 0;  // at most 17 digits
+    int exponent = 0;
+    bool negative = false;
+};
+
+Decimal shortestDecimal(double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return {};
+    char buf[64];
+    // Shortest round-trip digits in scientific form, e.g. "1.2375e-01".
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    const std::string text(buf, res.ptr);
+    const auto ePos = text.find('e');
+    std::string digitsOnly;
+    for (char c : text.substr(0, ePos))
+        if (c != '.')
+            digitsOnly += c;
+    const int exponent = std::stoi(text.substr(ePos + 1));
+    return {std::stoll(digitsOnly), exponent - int(digitsOnly.size() - 1), value < 0};
+}
+
+// raw × decimal × 10^shift, rounded once to a multiple of 10^(4 - decimals), in range.
+std::int64_t exactProduct(std::int64_t raw, const Decimal& factor, int shift, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 4)
+        decimals = 4;
+    Wide n = Wide(raw) * factor.digits;  // below 2^63 × 2^57: no overflow
+    if (factor.negative)
+        n = -n;
+    if (n == 0)
+        return 0;
+    // The result counted in steps of 10^(4 - decimals) ten-thousandths.
+    int power = factor.exponent + shift - (4 - decimals);
+    Wide steps = 0;
+    if (power >= 0) {
+        steps = n;
+        for (; power > 0; --power) {
+            if (steps > kMax || steps < -kMax)
+                throw MoneyOverflow();
+            steps *= 10;
+        }
+    } else if (power < -37) {
+        steps = 0;  // |n| < 10^37: far below half a step
+    } else {
+        Wide divisor = 1;
+        for (; power < 0; ++power)
+            divisor *= 10;
+        steps = divideRoundHalfEvenWide(n, divisor);
+    }
+    Wide step = 1;
+    for (int i = decimals; i < 4; ++i)
+        step *= 10;
+    if (steps > kMax || steps < -kMax)
+        throw MoneyOverflow();
+    return narrowed(steps * step);
+}
 
 std::int64_t pow10(int n)
 {
@@ -17,23 +105,6 @@ std::int64_t pow10(int n)
     while (n-- > 0)
         p *= 10;
     return p;
-}
-
-// Rounds a non-negative decimal D × 10^shift to an integer, a tie going to even.
-// D has at most 17 digits, so it fits; a result beyond int64 saturates.
-std::int64_t scaleDecimal(std::int64_t digits, int shift)
-{
-    if (shift >= 0) {
-        for (int i = 0; i < shift; ++i) {
-            if (digits > kMax / 10)
-                return kMax;
-            digits *= 10;
-        }
-        return digits;
-    }
-    if (shift < -18)
-        return 0;
-    return divideRoundHalfEven(digits, pow10(-shift));
 }
 
 QString groupDigits(const QString& digits, QChar separator)
@@ -54,58 +125,42 @@ QString groupDigits(const QString& digits, QChar separator)
 
 std::int64_t divideRoundHalfEven(std::int64_t numerator, std::int64_t denominator)
 {
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    std::int64_t q = numerator / denominator;
-    std::int64_t r = numerator % denominator;  // same sign as numerator
-    const std::int64_t twice = (r < 0 ? -r : r) * 2;
-    if (twice > denominator || (twice == denominator && (q % 2 != 0)))
-        q += (numerator < 0) ? -1 : 1;
-    return q;
+    return narrowed(divideRoundHalfEvenWide(numerator, denominator));
 }
 
 Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value) || value == 0.0)
         return Money();
-    const bool negative = value < 0;
-    char buf[64];
-    // Shortest round-trip digits in scientific form, e.g. "1.2375e-01".
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    const std::string text(buf, res.ptr);
-    const auto ePos = text.find('e');
-    std::string mantissa = text.substr(0, ePos);
-    const int exponent = std::stoi(text.substr(ePos + 1));
-    std::string digitsOnly;
-    for (char c : mantissa)
-        if (c != '.')
-            digitsOnly += c;
-    const std::int64_t digits = std::stoll(digitsOnly);
-    const int shift = exponent - int(digitsOnly.size() - 1) + 4;
-    const std::int64_t raw = scaleDecimal(digits, shift);
-    return Money(negative ? -raw : raw);
+    return Money(exactProduct(Scale, shortestDecimal(value), 0, 4));
 }
 
 Money Money::fromRawDouble(double tenThousandths)
 {
     if (!std::isfinite(tenThousandths))
         return Money();
-    if (tenThousandths >= 9.2e18)
-        return Money(kMax);
-    if (tenThousandths <= -9.2e18)
-        return Money(-kMax);
+    if (std::fabs(tenThousandths) >= 9.2233720368547758e18)
+        throw MoneyOverflow();
     return Money(static_cast<std::int64_t>(std::nearbyint(tenThousandths)));  // ties to even
 }
 
-Money Money::roundedToCents() const { return Money(divideRoundHalfEven(m_raw, 100) * 100); }
+Money Money::roundedToCents() const { return Money(narrowed(divideRoundHalfEvenWide(m_raw, 100) * 100)); }
 
-Money Money::roundedToUnits() const { return Money(divideRoundHalfEven(m_raw, Scale) * Scale); }
+Money Money::roundedToUnits() const { return Money(narrowed(divideRoundHalfEvenWide(m_raw, Scale) * Scale)); }
 
 Money Money::dividedBy(std::int64_t divisor) const
 {
     return Money(divisor == 0 ? 0 : divideRoundHalfEven(m_raw, divisor));
+}
+
+Money Money::times(double factor, int decimals) const
+{
+    return Money(exactProduct(m_raw, shortestDecimal(factor), 0, decimals));
+}
+
+Money Money::percent(double percent, int decimals) const
+{
+    return Money(exactProduct(m_raw, shortestDecimal(percent), -2, decimals));
 }
 
 QString Money::toFixed(int decimals, QChar decimalSeparator) const
@@ -128,7 +183,11 @@ QString Money::toFixed(int decimals, QChar decimalSeparator) const
     return out;
 }
 
-std::optional<Money> Money::parse(const QString& text, QChar decimalSeparator)
+namespace {
+
+enum class ParseResult { Valid, NotANumber, TooLarge };
+
+ParseResult parseFixed(const QString& text, QChar decimalSeparator, std::int64_t& raw)
 {
     const QString t = text.trimmed();
     int i = 0;
@@ -137,47 +196,69 @@ std::optional<Money> Money::parse(const QString& text, QChar decimalSeparator)
         negative = t[i] == QLatin1Char('-');
         ++i;
     }
-    std::string digits;
-    int intDigits = 0;
+    Wide kept = 0;          // the value in ten-thousandths, cut after the fourth decimal
+    bool tooLarge = false;
+    int decimals = 0;
+    bool seenDigit = false;
     bool seenSeparator = false;
+    char firstDropped = 0;  // the fifth decimal and whether any later one is not zero
+    bool laterDropped = false;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c.isDigit() && c.unicode() < 128) {
-            digits += char(c.unicode());
-            if (!seenSeparator)
-                ++intDigits;
+            const int digit = c.unicode() - '0';
+            seenDigit = true;
+            if (seenSeparator && decimals >= 4) {
+                if (decimals == 4)
+                    firstDropped = char('0' + digit);
+                else if (digit != 0)
+                    laterDropped = true;
+                ++decimals;
+            } else {
+                if (seenSeparator)
+                    ++decimals;
+                if (!tooLarge)
+                    kept = kept * 10 + digit;
+                if (kept > Wide(kMax))  // the scale still to come only makes it larger
+                    tooLarge = true;
+            }
         } else if (c == decimalSeparator && !seenSeparator) {
             seenSeparator = true;
         } else {
-            return std::nullopt;
+            return ParseResult::NotANumber;
         }
     }
-    if (digits.empty())
+    if (!seenDigit)
+        return ParseResult::NotANumber;
+    if (tooLarge)
+        return ParseResult::TooLarge;
+    for (int d = decimals; d < 4; ++d)
+        kept *= 10;
+    // The decimals past the fourth round it, a tie going to even.
+    const bool moreThanHalf = firstDropped > '5' || (firstDropped == '5' && laterDropped);
+    const bool half = firstDropped == '5' && !laterDropped;
+    if (moreThanHalf || (half && kept % 2 != 0))
+        ++kept;
+    if (kept > Wide(kMax))
+        return ParseResult::TooLarge;
+    raw = static_cast<std::int64_t>(negative ? -kept : kept);
+    return ParseResult::Valid;
+}
+
+} // namespace
+
+std::optional<Money> Money::parse(const QString& text, QChar decimalSeparator)
+{
+    std::int64_t raw = 0;
+    if (parseFixed(text, decimalSeparator, raw) != ParseResult::Valid)
         return std::nullopt;
-    // Drop leading zeros so long inputs like "000…1" still fit.
-    std::size_t lead = 0;
-    while (lead + 1 < digits.size() && digits[lead] == '0' && int(lead) < intDigits - 1)
-        ++lead;
-    digits.erase(0, lead);
-    intDigits -= int(lead);
-    const int decimals = int(digits.size()) - intDigits;
-    if (intDigits > 14)  // beyond 10^14 units the count of ten-thousandths leaves int64
-        return std::nullopt;
-    if (decimals > 4) {
-        // Round the excess decimals away, a tie going to even.
-        const int excess = decimals - 4;
-        std::string kept = digits.substr(0, digits.size() - excess);
-        std::string rest = digits.substr(digits.size() - excess);
-        std::int64_t keptValue = kept.empty() ? 0 : std::stoll(kept);
-        const char first = rest[0];
-        const bool moreThanHalf = first > '5' || (first == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
-        const bool half = first == '5' && !moreThanHalf;
-        if (moreThanHalf || (half && keptValue % 2 != 0))
-            ++keptValue;
-        return Money(negative ? -keptValue : keptValue);
-    }
-    std::int64_t value = std::stoll(digits) * pow10(4 - decimals);
-    return Money(negative ? -value : value);
+    return Money(raw);
+}
+
+bool Money::isTooLarge(const QString& text, QChar decimalSeparator)
+{
+    std::int64_t raw = 0;
+    return parseFixed(text, decimalSeparator, raw) == ParseResult::TooLarge;
 }
 
 QString Money::formatCurrency(const CurrencyFormat& format, int significantDigits) const

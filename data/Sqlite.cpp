@@ -1,5 +1,6 @@
 #include "data/Sqlite.h"
 
+#include "core/Money.h"
 #include "data/EngineError.h"
 
 namespace data::sqlite {
@@ -24,6 +25,10 @@ void fail(sqlite3* db, int rc, const QString& context)
                           QStringLiteral("Required field missing in %1: %2").arg(context, sqliteMessage), extended);
     default: break;
     }
+    // SUM over the integer columns (money in ten-thousandths) refuses to wrap: the same
+    // error as a sum that leaves the range in the program.
+    if (sqliteMessage == QLatin1String("integer overflow"))
+        throw core::MoneyOverflow();
     if ((extended & 0xff) == SQLITE_NOTADB)
         throw EngineError(NotATable, QStringLiteral("%1: %2").arg(context, sqliteMessage), extended);
     throw EngineError(SqlError, QStringLiteral("%1: %2").arg(context, sqliteMessage), extended);

@@ -498,6 +498,23 @@ void TfmInvoice::AllRows()
     else if (rows.state() == data::DataSet::State::Insert)
         rows.post();
     const data::Bookmark here = rows.bookmark();
+    try {
+        recomputeRows();
+    } catch (const core::MoneyOverflow&) {
+        // Nothing was written; the user's row is current again for the window to mend.
+        if (here.isValid())
+            rows.gotoBookmark(here);
+        throw;
+    }
+    if (newEmptyRow)
+        rows.append();
+    else if (here.isValid())
+        rows.gotoBookmark(here);
+}
+
+void TfmInvoice::recomputeRows()
+{
+    data::Table& rows = *m_TRow;
     data::Session::Transaction transaction(*m_session);
     core::Money block;
     for (rows.first(); !rows.eof(); rows.next()) {
@@ -529,10 +546,6 @@ void TfmInvoice::AllRows()
     if (rows.isEditing())
         rows.post();
     transaction.commit();
-    if (newEmptyRow)
-        rows.append();
-    else if (here.isValid())
-        rows.gotoBookmark(here);
 }
 
 bool TfmInvoice::Totalsums()
@@ -562,13 +575,42 @@ void TfmInvoice::gdInvoiceRowsColExit(int column)
 {
     try {
         // A new row past the last one, as Enter or Tab in "Sum" begins it, stays (AllRows).
-        AllRows();
-        Totalsums();
+        try {
+            AllRows();
+            Totalsums();
+        } catch (const core::MoneyOverflow& e) {
+            // The value just typed took a sum past the range: it goes, as a value past a
+            // limit does, and the sums stand as they were before it.
+            platform::messages().error(QString::fromUtf8(e.what()));
+            clearTypedAmount(column);
+            try {
+                AllRows();
+                Totalsums();
+            } catch (const core::MoneyOverflow&) {
+                // Still past the range (many rows): the sums stand as they were, said once.
+            }
+            return;
+        }
         checkLimits(column);
     } catch (const data::Abort&) {
-    } catch (const data::EngineError& e) {
+    } catch (const std::exception& e) {
         reportEngineError(e);
     }
+}
+
+void TfmInvoice::clearTypedAmount(int column)
+{
+    data::Table& rows = *m_TRow;
+    if (rows.isEmpty())
+        return;
+    // The price when it was typed; else the quantity (also a tax row's percentage, when
+    // the row became a tax row in another column).
+    const bool price = column == ColPrice;
+    widgets::beginEditing(rows);
+    rows.fieldByName(price ? QStringLiteral("Price") : QStringLiteral("Qty")).clear();
+    rows.post();
+    gdInvoiceRows->setSelectedIndex(price ? ColPrice : ColQty);
+    gdInvoiceRows->setFocus();
 }
 
 void TfmInvoice::checkLimits(int column)
@@ -855,8 +897,10 @@ void TfmInvoice::LoadInvoice()
         transaction.commit();
     }
     rows.first();
-    // Sums are never trusted from storage.
-    AllRows();
+    // The sums of a printed invoice stand as they were printed; any other invoice's sums
+    // are computed anew rather than trusted from storage.
+    if (!OpenedPrinted || invoicing::isStandardInvoice(edCust->text()))
+        AllRows();
     Totalsums();
     IsSaved = false;
     IsPrinted = false;
@@ -957,6 +1001,7 @@ void TfmInvoice::printInvoice()
     Terms = invoiceDate().daysTo(dueDate());
     showTerms();
     settleRows();
+    Totalsums();  // a total past the range stops here, before anything is printed or saved
 
     invoicing::InvoicePrintValues values;
     values.documentKind = documentKind();

@@ -167,6 +167,10 @@ private:
     void showTerms();
     void layOutForScreen();
     void checkLimits(int column);
+    // Every row's sum and tax base computed anew, all written or none.
+    void recomputeRows();
+    // Clears the price just typed into the current row, else its quantity.
+    void clearTypedAmount(int column);
     // Posts a pending row edit and drops a last row that has neither text nor price.
     void settleRows();
     // Runs the print flow; false when an engine error stopped the saving after the print.

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace invoicing {
 
@@ -21,16 +20,12 @@ struct RowAmounts {
 // A tax row is exactly "Tax" in the code and "%" in the unit; every other row is ordinary.
 bool isTaxRow(const QString& code, const QString& unit);
 
-// Recomputes every row in order. An ordinary row's sum is Qty × 100 × Price in floating
-// point, rounded to whole cents (a tie to even), and is added to the running block. A tax
-// row takes the block as its price and Qty × block / 100, kept to four decimals, as its
-// sum; the block then starts again at zero. A sum of zero becomes empty.
-void computeRows(std::vector<RowAmounts>& rows);
-
-// One row on its own, with the block of ordinary rows above it; returns the new block.
+// Computes one row, given the block of ordinary rows above it, and returns the new block.
+// An ordinary row's sum is the exact product of Qty (as the shortest decimal that reads
+// back as it) and Price, rounded once to whole cents (a tie to even), and is added to the
+// block. A tax row takes the block as its price and Qty per cent of it, rounded once to
+// four decimals, as its sum; the block then starts again at zero. A sum of zero becomes
+// empty. Throws core::MoneyOverflow when a sum leaves the range.
 core::Money computeRow(RowAmounts& row, core::Money block);
-
-// The signed invoice total from the row sums: negative for a credit invoice.
-core::Money invoiceTotal(const std::vector<RowAmounts>& rows, bool creditInvoice);
 
 } // namespace invoicing

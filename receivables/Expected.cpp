@@ -93,7 +93,16 @@ core::Money TfmExpected::ExpectedAmount()
     return sumOf(UnpaidTotals, QStringLiteral("Summerat")) + sumOf(Rests, QStringLiteral("Kvar"));
 }
 
-void TfmExpected::FormActivate() { lbSumma2->setText(platform::formatCurrency(ExpectedAmount(), 12)); }
+void TfmExpected::FormActivate()
+{
+    try {
+        lbSumma2->setText(platform::formatCurrency(ExpectedAmount(), 12));
+    } catch (const core::MoneyOverflow& e) {
+        // Said in place of the sum: a message box would activate the window, and count, again.
+        m_query->close();
+        lbSumma2->setText(QString::fromUtf8(e.what()));
+    }
+}
 
 void TfmExpected::btnStangClick() { close(); }
 

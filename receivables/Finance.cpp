@@ -1,4 +1,5 @@
 #include "receivables/Finance.h"
+#include "core/Money.h"
 
 #include "app/Windows.h"
 #include "core/Date.h"
@@ -33,8 +34,10 @@ core::Money financeInterest(core::Money total, int delayDays, double ratePercent
 {
     // In extended precision and in this order: (total × delay) × rate ÷ 36000, counted in
     // ten-thousandths so the rounding to four decimals is one step.
-    const long double raw = static_cast<long double>(total.raw()) * delayDays * ratePercent / 36000.0L;
-    return core::Money::fromRaw(static_cast<std::int64_t>(std::nearbyintl(raw)));
+    const long double raw = std::nearbyintl(static_cast<long double>(total.raw()) * delayDays * ratePercent / 36000.0L);
+    if (!(std::fabs(raw) <= static_cast<long double>(core::Money::max().raw())))
+        throw core::MoneyOverflow();
+    return core::Money::fromRaw(static_cast<std::int64_t>(raw));
 }
 
 namespace {
@@ -202,7 +205,8 @@ void TfmFinance::LoadChargeableInvoices()
         QStringLiteral("WHERE ((\"Paid\" IS NOT NULL) AND ((\"Rest\" = 0) OR (\"Rest\" IS NULL)) AND "
                        "((\"Total\" * :Rta * \"Delay\") > :Trosk) AND (\"Interest charged\" IS NULL))")});
     m_qInv->setParam(QStringLiteral("Rta"), data::Value(m_rate));
-    m_qInv->setParam(QStringLiteral("Trosk"), data::Value(core::Money::fromRaw(m_threshold.raw() * 36000)));
+    // The left side is a floating-point product; so is the right, which never overflows.
+    m_qInv->setParam(QStringLiteral("Trosk"), data::Value(double(m_threshold.raw()) * 36000.0));
     m_qInv->open();
     // Shares of the width: the customer's name gets the most room, the days the least.
     gdInv->setDataSet(*m_qInv, {{QStringLiteral("Invoice no"), {}, 64}, {QStringLiteral("Invoice date"), {}, 64},
@@ -258,6 +262,8 @@ void TfmFinance::btnSkipClick()
         setInterestCharged(core::Money());
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
     LoadChargeableInvoices();
 }
@@ -308,6 +314,8 @@ void TfmFinance::btnPrintClick()
     } catch (const data::Abort&) {
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
     LoadChargeableInvoices();
 }

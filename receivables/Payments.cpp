@@ -17,9 +17,14 @@ int daysLate(core::Date due, core::Date paid) { return due.daysTo(paid); }
 
 std::optional<core::Money> readAmount(const QString& text)
 {
+    // Decimal digits are read exactly: 899999999999999.99 stays what was typed.
+    if (const std::optional<core::Money> exact = platform::parseMoney(text))
+        return exact;
+    if (core::Money::isTooLarge(text, platform::systemFormats().decimalSeparator))
+        throw core::MoneyOverflow();
+    // Other number notations (e.g. "1e3") through floating point.
     const std::optional<double> number = platform::parseNumber(text);
-    // Beyond what a currency value holds (about 9e14) the text is no amount either.
-    if (!number || !std::isfinite(*number) || std::fabs(*number) >= 9e14)
+    if (!number || !std::isfinite(*number))
         return std::nullopt;
     return core::Money::fromDouble(*number);
 }

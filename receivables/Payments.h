@@ -22,7 +22,9 @@ core::Money openAmount(const data::FieldRef& rest, const data::FieldRef& total);
 int daysLate(core::Date due, core::Date paid);
 
 // An amount typed as a decimal number in the system's number format, as currency (four
-// decimals, ties to even). Nothing when the text is not a finite number.
+// decimals, ties to even). Nothing when the text is not a finite number; throws
+// core::MoneyOverflow when it is a number past what a currency value holds, so the box
+// takes exactly the amounts that can be registered.
 std::optional<core::Money> readAmount(const QString& text);
 
 // The messages of failed conversions, as the system words them.

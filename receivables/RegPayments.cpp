@@ -155,8 +155,7 @@ void TfmRegpayments::dbedInvoiceNoChange()
     const core::Money open = receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
                                                      m_heads->fieldByName(QStringLiteral("Total")));
     edAmount->setText(platform::formatFixed(open));
-    const core::Money amount = receivables::readAmount(edAmount->text()).value_or(open);
-    edRest->setText(platform::formatFixed(open - amount));
+    edRest->setText(platform::formatFixed(core::Money()));
     const core::Date today = core::Date::today();
     edDate->setText(platform::formatDate(today));
     const core::Date due = m_heads->fieldByName(QStringLiteral("Due")).asDate();
@@ -167,15 +166,22 @@ void TfmRegpayments::edAmountExit()
 {
     if (!hasInvoice())
         return;
-    const std::optional<core::Money> amount = receivables::readAmount(edAmount->text());
-    if (!amount) {
-        platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
+    try {
+        const std::optional<core::Money> amount = receivables::readAmount(edAmount->text());
+        if (!amount) {
+            platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
+            refocus(edAmount);
+            return;
+        }
+        const core::Money open = receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
+                                                         m_heads->fieldByName(QStringLiteral("Total")));
+        edRest->setText(platform::formatFixed(open - *amount));
+    } catch (const core::MoneyOverflow& e) {
+        // Neither the amount nor a rest past the range is shown or kept.
+        edRest->clear();
+        platform::messages().error(QString::fromUtf8(e.what()));
         refocus(edAmount);
-        return;
     }
-    const core::Money open = receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
-                                                     m_heads->fieldByName(QStringLiteral("Total")));
-    edRest->setText(platform::formatFixed(open - *amount));
 }
 
 void TfmRegpayments::edDateExit()
@@ -195,18 +201,28 @@ void TfmRegpayments::btnRegisterClick()
 {
     if (!hasInvoice())
         return;
-    // A rest left over from before an amount that is not a number would be stored as paid.
-    if (!receivables::readAmount(edAmount->text())) {
-        platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
+    // Every text is converted before the head is touched. A rest left over from before an
+    // amount that is no number, or past the range, would be stored as paid.
+    std::optional<core::Money> rest;
+    try {
+        const std::optional<core::Money> amount = receivables::readAmount(edAmount->text());
+        if (!amount) {
+            platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
+            edAmount->setFocus();
+            return;
+        }
+        // The rest as the box shows it (two decimals), computed from the amount so a box
+        // left unrefreshed cannot disagree with it.
+        rest = (receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
+                                        m_heads->fieldByName(QStringLiteral("Total")))
+                - *amount)
+                   .roundedToCents();
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
         edAmount->setFocus();
         return;
     }
-    // Every text is converted before the head is touched.
-    const std::optional<core::Money> rest = platform::parseMoney(edRest->text());
-    if (!rest) {
-        platform::messages().error(receivables::notAFloatingPointValue(edRest->text()));
-        return;
-    }
+    edRest->setText(platform::formatFixed(*rest));
     const std::optional<core::Date> paid = platform::parseDate(edDate->text());
     if (!paid) {
         platform::messages().error(receivables::notADate(edDate->text()));

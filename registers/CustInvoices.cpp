@@ -1,4 +1,5 @@
 #include "registers/CustInvoices.h"
+#include "core/Money.h"
 
 #include "core/StartupValues.h"
 #include "data/EngineError.h"
@@ -84,6 +85,8 @@ void TfmCustInvoices::FormActivate()
         m_invoices->open();
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
+    } catch (const core::MoneyOverflow& e) {
+        platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 

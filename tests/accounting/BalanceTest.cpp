@@ -79,6 +79,34 @@ TEST_F(BalanceTest, AnEmptyBookShowsZerosAndTheWindowSaysItIsNoDoubleEntry)
                            "specified period.", ""}));
 }
 
+TEST_F(BalanceTest, SumsPastTheRangeSayTheAmountIsTooLargeAndShowOrPrintNothing)
+{
+    // Five transactions of 99 999 999 999 999.9999 in each of two income groups: each group's
+    // sum fits, the income does not (it used to wrap to -844 674 407 370 000.00, in red).
+    addGroups({{3010, "Sales", "Regular sales"}, {3020, "Services", "Regular sales"}});
+    for (int group : {3010, 3020})
+        for (int i = 0; i < 5; ++i)
+            addNotes({{"2025-01-10", group, "99999999999999.9999"}});
+    TfmBalance w;
+    setPeriod(*w.DateTimePicker1, *w.DateTimePicker2, "2025-01-01", "2025-01-31");
+    w.btnCalc->click();
+    EXPECT_EQ(messages.texts(), QStringList{"The amount is too large."});
+    for (QLineEdit* box : {w.edIncomePeriod, w.edIncomeTotal, w.edProfitLossPeriod, w.edProfitLossTotal})
+        EXPECT_EQ(box->text(), QStringLiteral("0.00")) << box->objectName().toStdString();
+
+    messages.clear();
+    w.Utskrift1->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"The amount is too large."});
+    EXPECT_TRUE(printouts.empty());
+
+    // One group's transactions past the range stop SQLite's SUM with the same message.
+    addNotes({{"2025-01-11", 3010, "922337203685477"}});
+    messages.clear();
+    w.Utskrift1->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"The amount is too large."});
+    EXPECT_TRUE(printouts.empty());
+}
+
 TEST_F(BalanceTest, PrintListsEveryGroupUnderItsTypeWithBothSumsAndTheProfitOrLoss)
 {
     addBooks();

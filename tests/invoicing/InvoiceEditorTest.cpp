@@ -120,6 +120,57 @@ TEST_F(InvoiceEditorTest, TaxRowsCreditAndRoundedDisplay)
     EXPECT_EQ(e.InvoiceTotal, m("-236.25"));
 }
 
+TEST_F(InvoiceEditorTest, RowSumsTaxesAndTotalAreExactProductsRoundedOnce)
+{
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("1"));
+    data::Table& rows = e.invoiceRows();
+    struct Row { const char* code; const char* qty; const char* unit; const char* price; const char* sum; };
+    // Floating point gave 7.03 and -10.01 for the first two: 7.035 and -10.005 are ties.
+    const Row typed[] = {
+        {"P1", "7", "pcs", "1.005", "7.04"},
+        {"P2", "0.5", "pcs", "-20.01", "-10.00"},
+        {"P3", "1.005", "pcs", "7", "7.04"},
+        {"P4", "1.5", "pcs", "0.25", "0.38"},
+        {"Tax", "12.5", "%", nullptr, "0.5575"},  // 12.5 % of 4.46
+        {"P5", "3", "h", "0.335", "1.00"},        // 1.005 to the even cent
+        {"Tax", "7.7", "%", nullptr, "0.077"},
+    };
+    for (const Row& r : typed) {
+        rows.append();
+        rows.fieldByName("Code").setString(QString::fromLatin1(r.code));
+        rows.fieldByName("Qty").setString(QString::fromLatin1(r.qty));  // as the grid's cell takes it
+        rows.fieldByName("Unit").setString(QString::fromLatin1(r.unit));
+        if (r.price)
+            rows.fieldByName("Price").setMoney(m(r.price));
+        rows.post();
+    }
+    e.gdInvoiceRowsColExit(TfmInvoice::ColPrice);
+    int i = 0;
+    for (rows.first(); !rows.eof(); rows.next(), ++i)
+        EXPECT_EQ(rows.fieldByName("Sum").asMoney(), m(typed[i].sum)) << typed[i].code << " " << typed[i].qty;
+    EXPECT_EQ(e.InvoiceTotal, m("6.0945"));
+    EXPECT_EQ(e.edTotal->text(), QStringLiteral("6.09"));
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
+}
+
+TEST_F(InvoiceEditorTest, ASumPastTheRangeIsRefusedAndNothingWraps)
+{
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("1"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Big"), QStringLiteral("999999"), QStringLiteral("pcs"),
+            QStringLiteral("999999"));
+    EXPECT_EQ(e.InvoiceTotal, m("999998000001"));
+    press(Qt::Key_Return);  // a new row: a tax of 999 999 % on it leaves the range
+    typeCells(TfmInvoice::ColCode, {QStringLiteral("Tax"), QString(), QStringLiteral("999999"), QStringLiteral("%")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("The amount is too large.")});
+    data::Table& rows = e.invoiceRows();
+    rows.last();
+    EXPECT_TRUE(rows.fieldByName("Qty").isNull());  // the value that took it past is gone
+    EXPECT_EQ(e.InvoiceTotal, m("999998000001"));
+    EXPECT_EQ(e.edTotal->text(), QStringLiteral("999,998,000,001.00"));
+}
+
 TEST_F(InvoiceEditorTest, LimitChecksClearTheValueAndMoveTheCellCursor)
 {
     TfmInvoice& e = openEditor();

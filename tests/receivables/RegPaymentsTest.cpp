@@ -140,6 +140,43 @@ TEST_F(RegPaymentsTest, AnAmountThatIsNoNumberKeepsTheRestAndIsNotRegistered)
     EXPECT_TRUE(head(QStringLiteral("1001")).at("Rest").isNull());
 }
 
+TEST_F(RegPaymentsTest, EveryAmountTheBoxTakesCanBeRegisteredAndPastTheRangeNothingIs)
+{
+    struct Case { const char* total; const char* amount; const char* rest; };
+    const Case cases[] = {
+        {"150000000000000", "99.99", "149999999999900.01"},
+        {"800", "899999999999999.99", "-899999999999199.99"},
+        {"800", "922337203685477.58", "-922337203684677.58"},
+        {"800", "922337203685478", nullptr},                    // the amount itself is past the range
+        {"922337203685477", "-1000", nullptr},                  // the rest would be
+        {"-922337203685477", "922337203685477", nullptr},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString number = QString::number(++n);
+        addHeads({{.number = number, .total = m(c.total)}});
+        auto w = open();
+        w->gdInvHTitleClick(QStringLiteral("Invoice no"));
+        ASSERT_TRUE(w->invoiceHeads().locate({QStringLiteral("Invoice no")}, {data::Value(number)})) << c.amount;
+        messages.clear();
+        typeAndLeave(w->edAmount, QString::fromLatin1(c.amount), w->edDate);
+        w->btnRegister->click();
+        const auto h = head(number);
+        if (c.rest) {
+            EXPECT_TRUE(messages.shown.isEmpty()) << c.amount << ": " << messages.texts().join(' ').toStdString();
+            EXPECT_EQ(h.at("Rest"), data::Value(m(c.rest))) << c.amount;
+        } else {
+            // Said on leaving the box and again on Register; nothing is stored.
+            ASSERT_EQ(messages.shown.size(), 2) << c.amount;
+            EXPECT_EQ(messages.shown[0].text, QStringLiteral("The amount is too large.")) << c.amount;
+            EXPECT_EQ(messages.shown[1].text, QStringLiteral("The amount is too large.")) << c.amount;
+            EXPECT_EQ(w->edRest->text(), QString()) << c.amount;
+            for (const char* field : {"Rest", "Paid", "Delay", "Archived"})
+                EXPECT_TRUE(h.at(field).isNull()) << c.amount << " " << field;
+        }
+    }
+}
+
 TEST_F(RegPaymentsTest, AnOverpaymentLeavesANegativeRestAndTheInvoiceOpen)
 {
     addHeads({{.number = QStringLiteral("1001"), .total = m("800")}});
