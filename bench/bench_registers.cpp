@@ -222,6 +222,35 @@ void SeekWithoutTheGrid(benchmark::State& state, const char* order)
 BENCHMARK_CAPTURE(SeekWithoutTheGrid, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(SeekWithoutTheGrid, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Typing a text with letters the index does not fold ("ä", "Ö", "é"), one keystroke at a
+// time: each is tried in its cases as index seeks, the found spelling kept for the next.
+void TypingLettersBeyondAToZ(benchmark::State& state, const char* order)
+{
+    auto session = bench::sessionWithPasswords(core::startupValues().dataFolder, QStringLiteral("sSeek"));
+    data::Table customers(*session, QStringLiteral("Customers"));
+    customers.setIndexName(QLatin1String(order));
+    customers.open();
+    registers::IncrementalSearch search(customers);
+    QRandomGenerator random(31);
+    const QString accented = QStringLiteral("äÖé");
+    QString text;
+    int typed = 0;
+    int seeks = 0;
+    for (auto _ : state) {
+        if (typed == 0 || typed == 5) {
+            text = randomKey(random, order).left(2) + accented.at(random.bounded(3)) + randomPrefix(random, 3);
+            typed = 0;
+        }
+        search.find(QLatin1String(order), text.left(++typed));
+        seeks += search.seeks();
+    }
+    state.counters["seeks_per_keystroke"] = double(seeks) / double(state.iterations());
+    search.release();
+    bench::reportMemory(state);
+}
+BENCHMARK_CAPTURE(TypingLettersBeyondAToZ, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TypingLettersBeyondAToZ, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,5 +1,6 @@
 #include "data/Filter.h"
 
+#include "data/CaseFold.h"
 #include "data/EngineError.h"
 #include "data/FieldValues.h"
 #include "data/Sqlite.h"
@@ -215,9 +216,14 @@ private:
         const bool text = field.type == FieldType::Text;
         const QString collate = text && m_options.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
         const QString column = sqlite::quote(field.name);
+        const bool equality = op == QLatin1String("=") || op == QLatin1String("<>");
 
-        if (right.isField)
+        if (right.isField) {
+            // NOCASE folds only A-Z: ignoring the case of every letter compares folded texts.
+            if (!collate.isEmpty() && equality && m_fields[right.field].type == FieldType::Text)
+                return QStringLiteral("(casefold(%1) %2 casefold(%3))").arg(column, op, sqlite::quote(m_fields[right.field].name));
             return QStringLiteral("(%1%2 %3 %4)").arg(column, collate, op, sqlite::quote(m_fields[right.field].name));
+        }
 
         const Token& lit = right.literal;
         if (lit.kind == Tok::Null) {
@@ -232,12 +238,22 @@ private:
             if (s.isEmpty() && (op == QLatin1String("=") || op == QLatin1String("<>")))
                 return op == QLatin1String("=") ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column)
                                                 : QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(column);
-            if (!m_options.noPartialCompare && s.endsWith(QLatin1Char('*'))
-                && (op == QLatin1String("=") || op == QLatin1String("<>"))) {
+            // A text with letters NOCASE does not fold is compared folded (the rare case:
+            // NOCASE stays for the rest, as fast as it is).
+            const bool foldAll = m_options.caseInsensitive && equality && casefold::hasFoldBeyondAscii(s);
+            if (!m_options.noPartialCompare && s.endsWith(QLatin1Char('*')) && equality) {
                 const QString prefix = s.chopped(1);
-                params.push_back(Value(qint64(prefix.size())));
+                params.push_back(Value(qint64(prefix.toUcs4().size())));  // substr counts characters
+                if (foldAll) {
+                    params.push_back(Value(casefold::folded(prefix)));
+                    return QStringLiteral("(%1 IS NOT NULL AND casefold(substr(%1, 1, ?)) %2 ?)").arg(column, op);
+                }
                 params.push_back(Value(prefix));
                 return QStringLiteral("(%1 IS NOT NULL AND substr(%1, 1, ?) %2 ?%3)").arg(column, op, collate);
+            }
+            if (foldAll) {
+                params.push_back(Value(casefold::folded(s)));
+                return QStringLiteral("(casefold(%1) %2 ?)").arg(column, op);
             }
         }
         params.push_back(literalFor(field, lit));

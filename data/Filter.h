@@ -12,7 +12,7 @@
 namespace data {
 
 struct FilterOptions {
-    bool caseInsensitive = false;   // text comparisons ignore ASCII letter case
+    bool caseInsensitive = false;   // text comparisons ignore letter case, in every alphabet
     bool noPartialCompare = false;  // a trailing '*' is then an ordinary character
 };
 

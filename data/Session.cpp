@@ -1,5 +1,6 @@
 #include "data/Session.h"
 
+#include "data/CaseFold.h"
 #include "data/EngineError.h"
 #include "data/KeyDerivation.h"
 #include "data/KeyFile.h"
@@ -118,6 +119,7 @@ void Session::open()
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
+    casefold::registerFunction(db);
     m_db = db;
     m_cache = std::make_unique<sqlite::StatementCache>(db);
     sqlite::exec(db, QStringLiteral("PRAGMA main.journal_mode = DELETE"), QStringLiteral("session"));

@@ -19,7 +19,10 @@ namespace data {
 
 struct LocateOptions {
     bool partial = false;          // a text field need only begin with the value
-    bool caseInsensitive = false;  // text compares ignoring ASCII letter case
+    bool caseInsensitive = false;  // text compares ignoring letter case, in every alphabet
+    // With caseInsensitive: only A-Z fold (SQLite's NOCASE), so an index of that collation
+    // can seek; for a search that tries the other letters' cases itself.
+    bool asciiFoldOnly = false;
 };
 
 // What a post-error handler decides: Fail lets the error go on to the caller; Abort ends

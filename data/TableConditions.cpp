@@ -3,6 +3,7 @@
 
 #include "data/Table.h"
 
+#include "data/CaseFold.h"
 #include "data/FieldValues.h"
 #include "data/Sqlite.h"
 
@@ -316,6 +317,16 @@ bool Table::locate(const QStringList& fields, const std::vector<Value>& values, 
             continue;
         }
         if (def.type == FieldType::Text) {
+            const QString text = v.toString();
+            if (options.caseInsensitive && !options.asciiFoldOnly && casefold::hasFoldBeyondAscii(text)) {
+                // Letters NOCASE does not fold: compared folded, row by row.
+                if (options.partial)
+                    where.add(SqlCondition(QStringLiteral("casefold(substr(%1, 1, ?)) = ?").arg(col),
+                                           {Value(qint64(text.toUcs4().size())), Value(casefold::folded(text))}));
+                else
+                    where.add(SqlCondition(QStringLiteral("casefold(%1) = ?").arg(col), {Value(casefold::folded(text))}));
+                continue;
+            }
             const QString collate = options.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
             if (options.partial) {
                 // A range rather than LIKE, so an index of the same collation can seek.

@@ -1,5 +1,6 @@
 #include "registers/IncrementalSearch.h"
 
+#include "data/CaseFold.h"
 #include "data/Table.h"
 
 #include <algorithm>
@@ -10,10 +11,27 @@ namespace {
 
 bool isAsciiLetter(QChar c) { return c.unicode() < 128 && c.isLetter(); }
 
-bool hasAsciiLetter(const QString& text) { return std::any_of(text.begin(), text.end(), isAsciiLetter); }
+// The spellings of one character that an order tells apart, in that order's sequence:
+// an exact order compares code points; NOCASE compares A-Z as a-z.
+QString spellingsOf(QChar c, bool ignoresAsciiCase)
+{
+    QString all = data::casefold::variants(c);
+    if (!ignoresAsciiCase)
+        return all;  // ascending already
+    QString told;
+    for (QChar v : all) {
+        const QChar seen = isAsciiLetter(v) ? v.toLower() : v;
+        if (!told.contains(seen))
+            told.append(seen);
+    }
+    std::sort(told.begin(), told.end());
+    return told;
+}
 
-const data::LocateOptions Prefix{true, false};
-const data::LocateOptions PrefixIgnoringCase{true, true};
+data::LocateOptions prefixOptions(bool ignoresAsciiCase)
+{
+    return data::LocateOptions{.partial = true, .caseInsensitive = ignoresAsciiCase, .asciiFoldOnly = true};
+}
 
 } // namespace
 
@@ -21,7 +39,12 @@ IncrementalSearch::IncrementalSearch(data::Table& table) : m_table(table) {}
 
 IncrementalSearch::~IncrementalSearch() = default;
 
-void IncrementalSearch::release() { m_probe.reset(); }
+void IncrementalSearch::release()
+{
+    m_probe.reset();
+    m_lastText.clear();
+    m_failedText.clear();
+}
 
 bool IncrementalSearch::orderIgnoresCase(const QString& field) const
 {
@@ -32,35 +55,80 @@ bool IncrementalSearch::orderIgnoresCase(const QString& field) const
 
 bool IncrementalSearch::find(const QString& field, const QString& text)
 {
+    m_seeks = 1;
     const QStringList fields{field};
-    const std::vector<data::Value> value{data::Value(text)};
-    if (orderIgnoresCase(field))
-        return m_table.locate(fields, value, PrefixIgnoringCase);
-    if (!hasAsciiLetter(text))
-        return m_table.locate(fields, value, Prefix);  // nothing to ignore the case of
     const QStringList order = m_table.indexFields();
-    if (order.isEmpty() || order.first().compare(field, Qt::CaseInsensitive) != 0)
-        return m_table.locate(fields, value, PrefixIgnoringCase);  // no index to seek in
+    if (order.isEmpty() || order.first().compare(field, Qt::CaseInsensitive) != 0) {
+        // No index to seek in: the engine compares every letter folded.
+        return m_table.locate(fields, {data::Value(text)}, data::LocateOptions{.partial = true, .caseInsensitive = true});
+    }
+    const bool ignoresAsciiCase = orderIgnoresCase(field);
+    const bool oneSpelling = std::all_of(text.begin(), text.end(), [ignoresAsciiCase](QChar c) {
+        return spellingsOf(c, ignoresAsciiCase).size() == 1;
+    });
+    if (oneSpelling)
+        return m_table.locate(fields, {data::Value(text)}, prefixOptions(ignoresAsciiCase));
+
     if (!m_probe)
         m_probe = std::make_unique<data::Table>(m_table.session(), m_table.tableName());
-    m_probe->setIndexName(m_table.indexName());
-    m_probe->open();
-    QString spelling;
-    if (!firstSpelling(field, text, spelling, 0))
+    if (m_probe->indexName() != m_table.indexName() || !m_probe->isOpen()) {
+        m_probe->close();
+        m_probe->setIndexName(m_table.indexName());
+        m_probe->open();
+    }
+    m_seeks = 0;
+    // Typed on from the last text, the search starts from the last answer; past a text
+    // that nothing begins with, nothing is found either.
+    const bool sameSearch = field == m_lastField && m_table.indexName() == m_lastOrder;
+    if (sameSearch && !m_failedText.isEmpty() && text.startsWith(m_failedText))
         return false;
-    return m_table.locate(fields, {data::Value(spelling)}, Prefix);
+    const QString floor = sameSearch && !m_lastText.isEmpty() && text.startsWith(m_lastText) ? m_lastSpelling : QString();
+    m_lastField = field;
+    m_lastOrder = m_table.indexName();
+    m_lastText.clear();
+    m_failedText.clear();
+    QString spelling;
+    if (!firstSpelling(field, text, spelling, 0, floor, ignoresAsciiCase)) {
+        m_failedText = text;
+        return false;
+    }
+    ++m_seeks;
+    if (!m_table.locate(fields, {data::Value(spelling)}, prefixOptions(ignoresAsciiCase))) {
+        // The rows changed since the last answer: once more from the start.
+        spelling.clear();
+        if (floor.isEmpty() || !firstSpelling(field, text, spelling, 0, QString(), ignoresAsciiCase))
+            return false;
+        ++m_seeks;
+        if (!m_table.locate(fields, {data::Value(spelling)}, prefixOptions(ignoresAsciiCase)))
+            return false;
+    }
+    m_lastText = text;
+    m_lastSpelling = spelling;
+    return true;
 }
 
-bool IncrementalSearch::firstSpelling(const QString& field, const QString& text, QString& prefix, int position)
+bool IncrementalSearch::seekOnProbe(const QString& field, const QString& prefix, bool ignoresAsciiCase)
+{
+    ++m_seeks;
+    return m_probe->locate({field}, {data::Value(prefix)}, prefixOptions(ignoresAsciiCase));
+}
+
+bool IncrementalSearch::firstSpelling(const QString& field, const QString& text, QString& prefix, int position,
+                                      const QString& floor, bool ignoresAsciiCase)
 {
     if (position == text.size())
         return true;
-    const QChar c = text.at(position);
-    const QChar spellings[] = {isAsciiLetter(c) ? c.toUpper() : c, c.toLower()};
-    const int count = isAsciiLetter(c) ? 2 : 1;
-    for (int i = 0; i < count; ++i) {
-        prefix.append(spellings[i]);
-        if (m_probe->locate({field}, {data::Value(prefix)}, Prefix) && firstSpelling(field, text, prefix, position + 1))
+    const QString spellings = spellingsOf(text.at(position), ignoresAsciiCase);
+    // While the prefix is the floor's own, the spellings below the floor's have no rows.
+    const bool onFloor = position < floor.size() && prefix == floor.left(position);
+    qsizetype from = 0;
+    if (onFloor)
+        from = std::max<qsizetype>(0, spellings.indexOf(floor.at(position)));
+    for (qsizetype i = from; i < spellings.size(); ++i) {
+        prefix.append(spellings.at(i));
+        const bool known = onFloor && spellings.at(i) == floor.at(position);
+        if ((known || seekOnProbe(field, prefix, ignoresAsciiCase))
+            && firstSpelling(field, text, prefix, position + 1, floor, ignoresAsciiCase))
             return true;
         prefix.chop(1);
     }

@@ -11,14 +11,16 @@ class Table;
 namespace registers {
 
 // The search boxes of the search dialogs: moves a table to the first row, in its current
-// order, whose field begins with a text, ignoring letter case (ASCII, as the tables'
-// case-insensitive orders do). The text is compared literally; quotes, "%", "_" and "*"
+// order, whose field begins with a text, ignoring the case of every letter ("ö" finds
+// "Östberg", "å" finds "ÅB1"). The text is compared literally; quotes, "%", "_" and "*"
 // are plain characters. When no row matches, the table stays where it is.
 //
-// Every step is an index seek when the field leads the current order: a case-insensitive
-// order is searched directly; in an exact order the text's letter cases are tried as
-// prefixes on a second cursor, the capitals first since they sort first, and only the
-// cases some row begins with are followed further.
+// Every step is an index seek when the field leads the current order. The index folds
+// A-Z (a case-insensitive order) or nothing (an exact order); the letters it does not fold
+// are tried in each of their cases as prefixes on a second cursor, in the order's own
+// sequence, and only the spellings some row begins with are followed further. The
+// spelling found is kept, so the next keystroke that extends the text starts from it: one
+// seek, or a few when that spelling goes no further.
 class IncrementalSearch {
 public:
     explicit IncrementalSearch(data::Table& table);
@@ -29,14 +31,23 @@ public:
     bool find(const QString& field, const QString& text);
     // Lets go of the second cursor, e.g. before the table closes.
     void release();
+    // How many seeks the last find() made, for the tests of its speed.
+    int seeks() const { return m_seeks; }
 
 private:
     bool orderIgnoresCase(const QString& field) const;
-    // The smallest spelling of `text` in other letter cases that some row begins with.
-    bool firstSpelling(const QString& field, const QString& text, QString& prefix, int position);
+    // The smallest spelling of text[position..] after `prefix` that some row begins with,
+    // not below `floor` (an earlier answer, whose prefixes rows are known to begin with).
+    bool firstSpelling(const QString& field, const QString& text, QString& prefix, int position,
+                       const QString& floor, bool ignoresAsciiCase);
+    bool seekOnProbe(const QString& field, const QString& prefix, bool ignoresAsciiCase);
 
     data::Table& m_table;
     std::unique_ptr<data::Table> m_probe;
+    int m_seeks = 0;
+    // The last answer: in this field and order, this text is first spelt like that.
+    QString m_lastField, m_lastOrder, m_lastText, m_lastSpelling;
+    QString m_failedText;  // nothing begins with it
 };
 
 } // namespace registers

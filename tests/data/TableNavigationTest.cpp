@@ -167,6 +167,48 @@ TEST_F(TableNavigation, FiltersCompileTheWindowsExpressions)
     EXPECT_EQ(customers.recordCount(), 8);
 }
 
+TEST_F(TableNavigation, IgnoringCaseFoldsEveryLetterNotOnlyAToZ)
+{
+    for (const char* company : {"Östberg Bygg", "Über GmbH", "ÅB1", "ǅemal", "ΣΟΦΙΑ"}) {
+        customers.append();
+        customers.fieldByName("Cust. no").setString(QString::fromUtf8(company).left(3));
+        customers.fieldByName("Company").setString(QString::fromUtf8(company));
+        customers.post();
+    }
+    customers.setIndexName("Company");
+    struct Case { const char* text; bool partial; const char* company; };
+    const Case cases[] = {
+        {"ö", true, "Östberg Bygg"},  {"östberg b", true, "Östberg Bygg"}, {"üb", true, "Über GmbH"},
+        {"å", true, "ÅB1"},           {"åb1", false, "ÅB1"},               {"über gmbh", false, "Über GmbH"},
+        {"ǆ", true, "ǅemal"},         {"σοφ", true, "ΣΟΦΙΑ"},              {"ÖSTBERG BYGG", false, "Östberg Bygg"},
+        {"ö", false, nullptr},        {"übr", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        customers.first();
+        const bool found = customers.locate({"Company"}, {Value(QString::fromUtf8(c.text))}, {c.partial, true});
+        EXPECT_EQ(found, c.company != nullptr) << c.text;
+        if (found && c.company)
+            EXPECT_EQ(customers.fieldByName("Company").asString(), QString::fromUtf8(c.company)) << c.text;
+    }
+    // Only A-Z, for a search that tries the other letters' cases itself on the index.
+    customers.first();
+    EXPECT_FALSE(customers.locate({"Company"}, {Value(QString::fromUtf8("ö"))}, {true, true, true}));
+
+    struct FilterCase { const char* filter; QStringList companies; };
+    const FilterCase filters[] = {
+        {"Company = 'östberg*'", {"Östberg Bygg"}},
+        {"Company <> 'ö*' AND Company <> 'ü*' AND Company <> 'a*'", {"100% Cotton", "beta", "O'Brien & Co",
+                                                                     "Star*Ltd", "x'); DROP TABLE Customers; --",
+                                                                     "ÅB1", "ǅemal", "ΣΟΦΙΑ"}},
+        {"Company = 'über gmbh'", {"Über GmbH"}},
+        {"Company = 'σοφια'", {"ΣΟΦΙΑ"}},
+    };
+    for (const FilterCase& c : filters) {
+        customers.setFilter(QString::fromUtf8(c.filter), {true, false});
+        EXPECT_EQ(walk(customers, "Company"), c.companies) << c.filter;
+    }
+}
+
 TEST_F(TableNavigation, FilterStaysLiveWhenARowStopsMatching)
 {
     Table heads(*session, "IHead");

@@ -100,6 +100,26 @@ TEST_F(ArtsokTest, TypingSearchesTheFieldOfTheOrderIgnoringCase)
     EXPECT_EQ(sok.table().indexName(), QStringLiteral("Code"));
 }
 
+TEST_F(ArtsokTest, LettersBeyondAToZAreFoundInEitherCase)
+{
+    addRows("Products", {{{"Code", QString::fromUtf8("ÖL-1")}, {"Description", QString::fromUtf8("Östberg bolt")}},
+                         {{"Code", QString::fromUtf8("üb-2")}, {"Description", QString::fromUtf8("über nut")}},
+                         {{"Code", QString::fromUtf8("åb-3")}, {"Description", QString::fromUtf8("ÅB1 washer")}}});
+    TfmArtsok sok;
+    ASSERT_TRUE(testsupport::showActive(sok));
+    const std::pair<const char*, const char*> byCode[] = {{"öl", "ÖL-1"}, {"ÜB", "üb-2"}, {"Å", "åb-3"}};
+    for (const auto& [text, expected] : byCode) {
+        sok.edSearch->setText(QString::fromUtf8(text));
+        EXPECT_EQ(code(sok), QString::fromUtf8(expected)) << text;
+    }
+    sok.gdArtsokTitleClick("Description");
+    const std::pair<const char*, const char*> byDescription[] = {{"ö", "ÖL-1"}, {"ÜBER", "üb-2"}, {"åb1", "åb-3"}};
+    for (const auto& [text, expected] : byDescription) {
+        sok.edSearch->setText(QString::fromUtf8(text));
+        EXPECT_EQ(code(sok), QString::fromUtf8(expected)) << text;
+    }
+}
+
 TEST_F(ArtsokTest, PlacedOnTheRightThird)
 {
     TfmArtsok sok;  // where it asks to be: a window higher than the test screen is moved

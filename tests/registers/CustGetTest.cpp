@@ -136,6 +136,29 @@ TEST_F(CustGetTest, TitleClicksChooseTheOrderTheSearchUses)
     EXPECT_EQ(company(get), QStringLiteral("Acme"));
 }
 
+TEST_F(CustGetTest, LettersBeyondAToZAreFoundInEitherCaseInEveryOrder)
+{
+    addRows("Customers", {{{"Cust. no", QString::fromUtf8("Ö1")}, {"Company", QString::fromUtf8("Östberg Bygg")},
+                           {"Reference", QString::fromUtf8("Åsa")}},
+                          {{"Cust. no", QString::fromUtf8("ü2")}, {"Company", QString::fromUtf8("Über GmbH")},
+                           {"Reference", QString::fromUtf8("Ülla")}},
+                          {{"Cust. no", QString::fromUtf8("å3")}, {"Company", QString::fromUtf8("ÅB1")},
+                           {"Reference", QString::fromUtf8("örjan")}}});
+    TfmCustGet get;
+    ASSERT_TRUE(testsupport::showActive(get));
+    struct Case { const char* title; const char* text; const char* company; };
+    const Case cases[] = {
+        {"Company", "ö", "Östberg Bygg"}, {"Company", "üb", "Über GmbH"}, {"Company", "å", "ÅB1"},
+        {"Reference", "ÅS", "Östberg Bygg"}, {"Reference", "Ö", "ÅB1"},
+        {"Cust. no", "ö1", "Östberg Bygg"}, {"Cust. no", "Ü", "Über GmbH"}, {"Cust. no", "Å3", "ÅB1"},
+    };
+    for (const Case& c : cases) {
+        get.gdCustGetTitleClick(QLatin1String(c.title));
+        get.edSearch->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(company(get), QString::fromUtf8(c.company)) << c.title << ": " << c.text;
+    }
+}
+
 TEST_F(CustGetTest, PlacedOnTheRightHalfAsHighAsTheMainWindow)
 {
     TfmCustGet get;  // where it asks to be: a window higher than the test screen is moved
