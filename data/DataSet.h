@@ -39,6 +39,15 @@ struct Bookmark {
     bool operator==(const Bookmark&) const = default;
 };
 
+// The rows chosen in a list: the rows marked, or every row but the rows marked (so "all"
+// of a million rows costs nothing to hold).
+struct RowSelection {
+    bool allRows = false;
+    std::vector<Bookmark> marked;  // in the order they were marked
+
+    bool isEmpty() const { return !allRows && marked.empty(); }
+};
+
 // Read access to one row's fields by name or position: the stored fields in their order,
 // then the calculated ones.
 class RowView {

@@ -215,7 +215,7 @@ void TableModel::dataSetChanged(DataSetEvent event)
         m_rowOfId.clear();
         m_blocks.clear();
         m_blockUse.clear();
-        m_selection.clear();
+        m_selection = {};
         m_listsFirst = true;
         m_complete = true;
         m_showsInsertRow = false;
@@ -324,11 +324,14 @@ void TableModel::selectRow(int row, bool selected)
     const Bookmark b = bookmarkAt(row);
     if (!b.isValid())
         return;
-    auto it = std::find(m_selection.begin(), m_selection.end(), b);
-    if (selected && it == m_selection.end())
-        m_selection.push_back(b);
-    else if (!selected && it != m_selection.end())
-        m_selection.erase(it);
+    // With every row selected, the marks are the rows taken out.
+    const bool marked = m_selection.allRows ? !selected : selected;
+    std::vector<Bookmark>& marks = m_selection.marked;
+    auto it = std::find(marks.begin(), marks.end(), b);
+    if (marked && it == marks.end())
+        marks.push_back(b);
+    else if (!marked && it != marks.end())
+        marks.erase(it);
     else
         return;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1), {SelectedRole});
@@ -337,12 +340,22 @@ void TableModel::selectRow(int row, bool selected)
 bool TableModel::isRowSelected(int row) const
 {
     const Bookmark b = bookmarkAt(row);
-    return b.isValid() && std::find(m_selection.begin(), m_selection.end(), b) != m_selection.end();
+    if (!b.isValid())
+        return false;
+    const auto& marks = m_selection.marked;
+    return (std::find(marks.begin(), marks.end(), b) != marks.end()) != m_selection.allRows;
 }
 
 void TableModel::clearSelection()
 {
-    m_selection.clear();
+    m_selection = {};
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {SelectedRole});
+}
+
+void TableModel::selectAll()
+{
+    m_selection = RowSelection{true, {}};
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {SelectedRole});
 }

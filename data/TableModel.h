@@ -75,11 +75,13 @@ public:
     bool makeCurrent(int row);
 
     // A selection of several rows, kept as bookmarks in the order they were selected, so
-    // it survives the reloads that posts cause.
+    // it survives the reloads that posts cause. After selectAll() every row of the data
+    // set is selected, listed or not, and the bookmarks are the rows taken out again.
     void selectRow(int row, bool selected = true);
     bool isRowSelected(int row) const;
     void clearSelection();
-    const std::vector<Bookmark>& selectedBookmarks() const { return m_selection; }
+    void selectAll();
+    const RowSelection& rowSelection() const { return m_selection; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -134,7 +136,7 @@ private:
     mutable std::unordered_map<int, std::vector<std::vector<Value>>> m_blocks;
     mutable std::deque<int> m_blockUse;
 
-    std::vector<Bookmark> m_selection;
+    RowSelection m_selection;
 };
 
 } // namespace data

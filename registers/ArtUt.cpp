@@ -117,12 +117,12 @@ void TfmArtut::gdArtUtTitleClick(const QString& field)
 
 bool TfmArtut::FillPrintTable()
 {
-    const std::vector<data::Bookmark> marked = gdArtUt->selectedBookmarks();
-    if (dbArtUt->isEmpty() || marked.empty()) {
+    const data::RowSelection chosen = gdArtUt->rowSelection();
+    if (dbArtUt->isEmpty() || chosen.isEmpty()) {
         platform::messages().plain(QStringLiteral("Nothing to print"));
         return false;
     }
-    Printfil->fill(*dbArtUt, inCurrentOrder(*dbArtUt, marked), CopiedFields);
+    Printfil->fill(*dbArtUt, chosen, CopiedFields);
     gdArtUt->clearRowSelection();
     return true;
 }

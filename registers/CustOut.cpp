@@ -122,13 +122,13 @@ void TfmCustOut::gdCustOutTitleClick(const QString& field)
 
 bool TfmCustOut::FillPrintTable()
 {
-    const std::vector<data::Bookmark> chosen = gdCustOut->selectedBookmarks();
-    if (dbCustOut->isEmpty() || chosen.empty()) {
+    const data::RowSelection chosen = gdCustOut->rowSelection();
+    if (dbCustOut->isEmpty() || chosen.isEmpty()) {
         platform::messages().plain(QStringLiteral("Nothing to print"));
         return false;
     }
     // In the grid's order, whatever the order of the clicks.
-    Printfil->fill(*dbCustOut, inCurrentOrder(*dbCustOut, chosen), CopiedFields);
+    Printfil->fill(*dbCustOut, chosen, CopiedFields);
     gdCustOut->clearRowSelection();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "data/Table.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -45,24 +46,49 @@ PrintFile::~PrintFile()
     }
 }
 
-void PrintFile::fill(data::Table& source, const std::vector<data::Bookmark>& rows, const QStringList& fields)
+namespace {
+
+void copyRow(const data::Table& from, data::Table& to, const QStringList& fields)
+{
+    to.append();
+    for (const QString& field : fields) {
+        const data::Value value = from.fieldByName(field).value();
+        if (value.isNull())
+            to.fieldByName(field).clear();
+        else
+            to.fieldByName(field).setValue(value);
+    }
+    to.post();
+}
+
+} // namespace
+
+void PrintFile::fill(data::Table& source, const data::RowSelection& chosen, const QStringList& fields)
 {
     data::Table& target = *m_table;
+    if (!chosen.allRows) {
+        const std::vector<data::Bookmark> rows = inCurrentOrder(source, chosen.marked);
+        data::Session::Transaction transaction(m_session);
+        target.emptyTable();
+        for (const data::Bookmark& row : rows)
+            if (source.gotoBookmark(row))
+                copyRow(source, target, fields);
+        transaction.commit();
+        target.first();
+        return;
+    }
+    // A table opens only outside a transaction.
+    data::Table all(source.session(), source.tableName());
+    all.setIndexName(source.indexName());
+    all.open();
+    std::unordered_set<std::int64_t> leftOut;
+    for (const data::Bookmark& b : chosen.marked)
+        leftOut.insert(b.id);
     data::Session::Transaction transaction(m_session);
     target.emptyTable();
-    for (const data::Bookmark& row : rows) {
-        if (!source.gotoBookmark(row))
-            continue;
-        target.append();
-        for (const QString& field : fields) {
-            const data::Value value = source.fieldByName(field).value();
-            if (value.isNull())
-                target.fieldByName(field).clear();
-            else
-                target.fieldByName(field).setValue(value);
-        }
-        target.post();
-    }
+    for (all.first(); !all.eof(); all.next())
+        if (!leftOut.contains(all.bookmark().id))
+            copyRow(all, target, fields);
     transaction.commit();
     target.first();
 }

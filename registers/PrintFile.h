@@ -30,9 +30,10 @@ public:
 
     data::Table& table() { return *m_table; }
 
-    // Empties the work table and copies the given fields of the rows, in the order given,
-    // all or nothing. The source is left on the last row copied.
-    void fill(data::Table& source, const std::vector<data::Bookmark>& rows, const QStringList& fields);
+    // Empties the work table and copies the given fields of the chosen rows in the source's
+    // order, all or nothing. Every row of a selection of all rows is copied, read one by one
+    // through a cursor of its own, so the source (and a grid over it) stays where it is.
+    void fill(data::Table& source, const data::RowSelection& chosen, const QStringList& fields);
 
     // Closes and deletes the work table (the destructor does it when nobody did).
     void drop();

@@ -163,13 +163,8 @@ void DbGrid::rowsReread()
     if (multi && !m_movingWindow && m_model)
         m_model->clearSelection();
     followCursor(m_model ? m_model->listedRowOfCurrent() : -1, m_movingWindow);
-    if (multi && m_movingWindow && m_model) {
-        m_restoringSelection = true;
-        for (const data::Bookmark& b : m_model->selectedBookmarks())
-            if (const int row = m_model->rowOf(b); row >= 0)
-                selectionModel()->select(m_model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        m_restoringSelection = false;
-    }
+    if (multi && m_movingWindow)
+        showModelSelection();
     showPositionBar(m_model && !(m_model->listsFirstRow() && m_model->listsLastRow()));
     queueRowsCheck();
 }
@@ -364,20 +359,52 @@ void DbGrid::selectionChanged(const QItemSelection& selected, const QItemSelecti
         m_model->selectRow(row, selectionModel()->isRowSelected(row, QModelIndex()));
 }
 
-std::vector<data::Bookmark> DbGrid::selectedBookmarks() const
+void DbGrid::showModelSelection()
 {
-    std::vector<data::Bookmark> marks;
+    if (!m_model || !selectionModel())
+        return;
+    QItemSelection shown;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->isRowSelected(row))
+            shown.select(m_model->index(row, 0), m_model->index(row, 0));
+    m_restoringSelection = true;
+    selectionModel()->select(shown, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_restoringSelection = false;
+}
+
+data::RowSelection DbGrid::rowSelection() const
+{
+    data::RowSelection chosen;
     if (!m_model)
-        return marks;
+        return chosen;
     if (selectionMode() == QAbstractItemView::ExtendedSelection)
-        return m_model->selectedBookmarks();
+        return m_model->rowSelection();
     const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     for (const QModelIndex& r : rows) {
         const data::Bookmark b = m_model->bookmarkAt(r.row());
         if (b.isValid())
-            marks.push_back(b);
+            chosen.marked.push_back(b);
     }
-    return marks;
+    return chosen;
+}
+
+void DbGrid::selectAll()
+{
+    if (!m_model || selectionMode() != QAbstractItemView::ExtendedSelection) {
+        QTableView::selectAll();
+        return;
+    }
+    m_model->selectAll();
+    showModelSelection();
+}
+
+QItemSelectionModel::SelectionFlags DbGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    if ((flags & QItemSelectionModel::Clear) && m_model && selectionMode() == QAbstractItemView::ExtendedSelection
+        && m_model->rowSelection().allRows)
+        m_model->clearSelection();
+    return flags;
 }
 
 void DbGrid::clearRowSelection()
@@ -460,8 +487,12 @@ void DbGrid::followCursor(int row, bool keepSelection)
             keepSelection ? QItemSelectionModel::NoUpdate
             : m_readOnly  ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                           : QItemSelectionModel::ClearAndSelect;
-        if (target != currentIndex())
+        if (target != currentIndex()) {
+            // The cursor moved on its own (a search, a jump): the rows chosen start afresh.
+            if (!keepSelection && selectionMode() == QAbstractItemView::ExtendedSelection)
+                m_model->clearSelection();
             selectionModel()->setCurrentIndex(target, select);
+        }
         scrollTo(target);
     }
     m_following = false;

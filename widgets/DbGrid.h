@@ -56,8 +56,11 @@ public:
     // Columns share the grid's width in proportion to their widths, also when it resizes.
     void setFitColumns(bool fit);
     void setMultiSelect(bool on);
-    std::vector<data::Bookmark> selectedBookmarks() const;
+    // The rows chosen; with several rows allowed, Ctrl+A chooses every row of the data set,
+    // also those not listed yet.
+    data::RowSelection rowSelection() const;
     void clearRowSelection();
+    void selectAll() override;
     void setConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
     // The bar shown while only part of the rows is listed; null until then.
     PositionBar* positionBar() const { return m_positionBar; }
@@ -91,6 +94,9 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
     void verticalScrollbarValueChanged(int value) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    // A click or key that starts the selection afresh also ends a selection of all rows.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     friend class DbGridDelegate;
@@ -98,6 +104,8 @@ private:
     bool editorKey(QKeyEvent* event);
     void closeCellEditor();
     void followCursor(int row, bool keepSelection = false);
+    // Selects in the view the listed rows that the model holds as selected.
+    void showModelSelection();
     // The model's rows are read again (a reload or a move of its window).
     void rememberRows();
     void rowsReread();

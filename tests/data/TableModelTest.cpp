@@ -86,14 +86,14 @@ TEST_F(TableModelTest, SelectionIsKeptAsBookmarksAcrossReloads)
     customers.fieldByName("Company").setString("Zzz moved to the end");
     ASSERT_TRUE(customers.post());
     QStringList selected;
-    for (const data::Bookmark& b : model.selectedBookmarks()) {
+    for (const data::Bookmark& b : model.rowSelection().marked) {
         ASSERT_TRUE(customers.gotoBookmark(b));
         selected << customers.fieldByName("Cust. no").asString();
     }
     EXPECT_EQ(selected, QStringList({"0002", "0007"}));
     EXPECT_TRUE(model.isRowSelected(1));  // 0002 now stands one row up
     model.clearSelection();
-    EXPECT_TRUE(model.selectedBookmarks().empty());
+    EXPECT_TRUE(model.rowSelection().marked.empty());
 }
 
 TEST_F(TableModelTest, TitlesColoursEditingAndTheRowBeingInserted)

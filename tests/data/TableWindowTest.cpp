@@ -265,7 +265,7 @@ TEST_F(TableWindowTest, EditingSelectionAndTheNewRowInAWindow)
     EXPECT_EQ(model.data(model.index(model.rowOfCurrent(), 1)).toString(), "Zzzz the last");
 
     // The selection is kept as bookmarks while the window moves away and back.
-    EXPECT_EQ(model.selectedBookmarks(), (std::vector<Bookmark>{all[990], all[1010]}));
+    EXPECT_EQ(model.rowSelection().marked, (std::vector<Bookmark>{all[990], all[1010]}));
     ASSERT_TRUE(customers.gotoBookmark(all[1001]));
     EXPECT_TRUE(model.isRowSelected(model.rowOf(all[990])));
     EXPECT_TRUE(model.data(model.index(model.rowOf(all[1010]), 0), TableModel::SelectedRole).toBool());

@@ -55,6 +55,38 @@ protected:
     std::unique_ptr<TfmCustOut> window;
 };
 
+TEST_F(CustOutTest, CtrlAPrintsEveryCustomerOfTheRegisterNotOnlyTheRowsListed)
+{
+    QList<Fields> many;
+    for (int i = 1; i <= 600; ++i)
+        many.append({{"Cust. no", QString::number(i)}, {"Company", QStringLiteral("Company %1").arg(i, 3, 10, QLatin1Char('0'))}});
+    addRows("Customers", many);
+    TfmCustOut& w = open();
+    ASSERT_LT(w.gdCustOut->model()->rowCount(), 600);  // the grid lists only part of them
+    QTest::keyClick(w.gdCustOut, Qt::Key_A, Qt::ControlModifier);
+    w.btnTelefon->click();
+    ASSERT_EQ(previews, 1);
+    EXPECT_EQ(bandCount("DetailBand1"), 600);
+    const QStringList companies = printedTexts("qrdbCompanyName");
+    ASSERT_EQ(companies.size(), 600);
+    EXPECT_EQ(companies.first(), QStringLiteral("Company 001"));
+    EXPECT_EQ(companies.last(), QStringLiteral("Company 600"));
+    int pages = 0;
+    for (const report::Placement& p : printed)
+        pages = std::max(pages, p.page);
+    EXPECT_GT(pages, 5);  // far more than the rows first listed fill
+    EXPECT_TRUE(w.gdCustOut->rowSelection().isEmpty());
+
+    // All but the ones taken out again with Ctrl+click.
+    QTest::keyClick(w.gdCustOut, Qt::Key_A, Qt::ControlModifier);
+    const QRect second = w.gdCustOut->visualRect(w.gdCustOut->model()->index(1, 0));
+    QTest::mouseClick(w.gdCustOut->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+    w.btnTelefon->click();
+    ASSERT_EQ(previews, 2);
+    EXPECT_EQ(bandCount("DetailBand1"), 599);
+    EXPECT_FALSE(printedTexts("qrdbCompanyName").contains(QStringLiteral("Company 002")));
+}
+
 TEST_F(CustOutTest, ChosenCustomersPrintInTheGridsOrderAndEachPrintNeedsANewChoice)
 {
     addCustomers();
@@ -71,7 +103,7 @@ TEST_F(CustOutTest, ChosenCustomersPrintInTheGridsOrderAndEachPrintNeedsANewChoi
     EXPECT_EQ(printedTexts("qrdbCompanyName"), (QStringList{"Alpha", "Charlie", "Delta"}));
     EXPECT_EQ(printedTexts("qrdbPhone"), (QStringList{"555 1", "", "555 4"}));
     EXPECT_EQ(printedTexts("qrlbHeading"), QStringList{"Customers - phone list"});
-    EXPECT_TRUE(w.gdCustOut->selectedBookmarks().empty());
+    EXPECT_TRUE(w.gdCustOut->rowSelection().isEmpty());
 
     w.btnForsaljning->click();
     EXPECT_EQ(previews, 1);

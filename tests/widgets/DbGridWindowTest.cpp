@@ -184,17 +184,55 @@ TEST_F(DbGridWindowTest, DraggingThePositionBarMovesTheCursorToAboutThatPlace)
     EXPECT_EQ(bar->value(), widgets::PositionBar::Steps);
 }
 
+TEST_F(DbGridWindowTest, CtrlASelectsEveryRowOfTheTableNotOnlyTheListedOnes)
+{
+    grid->setMultiSelect(true);
+    ASSERT_LT(grid->tableModel()->rowCount(), Customers);  // only a window of rows is listed
+    key(Qt::Key_A, Qt::ControlModifier);
+    data::RowSelection chosen = grid->rowSelection();
+    EXPECT_TRUE(chosen.allRows);
+    EXPECT_TRUE(chosen.marked.empty());
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(0, {}));
+
+    // Ctrl+click takes a row out again; rows listed later show as chosen.
+    const auto click = [this](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                          grid->visualRect(grid->model()->index(row, 1)).center());
+        QApplication::processEvents();
+    };
+    const data::Bookmark second = grid->tableModel()->bookmarkAt(1);
+    click(1, Qt::ControlModifier);
+    chosen = grid->rowSelection();
+    EXPECT_TRUE(chosen.allRows);
+    EXPECT_EQ(chosen.marked, std::vector<data::Bookmark>{second});
+    for (int i = 0; i < 40; ++i)
+        wheel(5);
+    ASSERT_LT(grid->tableModel()->rowOf(all[0]), 0);  // the window has moved on
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(grid->rowAt(0), {}));
+    for (int i = 0; i < 40; ++i)
+        wheel(-5);
+    EXPECT_TRUE(grid->rowSelection().allRows);
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(grid->tableModel()->rowOf(all[0]), {}));
+    EXPECT_FALSE(grid->selectionModel()->isRowSelected(grid->tableModel()->rowOf(second), {}));
+
+    // A plain click starts afresh with that row alone.
+    click(grid->rowAt(0), Qt::NoModifier);
+    chosen = grid->rowSelection();
+    EXPECT_FALSE(chosen.allRows);
+    EXPECT_EQ(chosen.marked.size(), 1u);
+}
+
 TEST_F(DbGridWindowTest, SelectionAndEditingSurviveMovesOfTheWindow)
 {
     grid->setMultiSelect(true);
     grid->selectionModel()->select(grid->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     grid->selectionModel()->select(grid->model()->index(5, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const std::vector<data::Bookmark> chosen{all[3], all[5]};
-    EXPECT_EQ(grid->selectedBookmarks(), chosen);
+    EXPECT_EQ(grid->rowSelection().marked, chosen);
     for (int i = 0; i < 40; ++i)
         wheel(5);
     ASSERT_LT(grid->tableModel()->rowOf(all[3]), 0);  // the window has moved away from them
-    EXPECT_EQ(grid->selectedBookmarks(), chosen);
+    EXPECT_EQ(grid->rowSelection().marked, chosen);
     for (int i = 0; i < 40; ++i)
         wheel(-5);
     ASSERT_EQ(grid->tableModel()->rowOf(all[3]), 3);
