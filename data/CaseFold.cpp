@@ -16,7 +16,7 @@ const QHash<char16_t, QString>& groups()
     static const QHash<char16_t, QString> byFold = [] {
         QHash<char16_t, QString> all;
         for (char32_t u = 1; u <= 0xFFFF; ++u) {
-            const QChar c(char16_t(u));
+            const QChar c{char16_t(u)};
             if (c.isSurrogate())
                 continue;
             all[c.toCaseFolded().unicode()].append(c);

@@ -573,6 +573,8 @@ bool TfmInvoice::EmptyInvoice()
 
 void TfmInvoice::gdInvoiceRowsColExit(int column)
 {
+    if (ViewOnly)
+        return;  // a printed invoice keeps the sums it was printed with
     try {
         // A new row past the last one, as Enter or Tab in "Sum" begins it, stays (AllRows).
         try {

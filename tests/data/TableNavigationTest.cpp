@@ -187,8 +187,9 @@ TEST_F(TableNavigation, IgnoringCaseFoldsEveryLetterNotOnlyAToZ)
         customers.first();
         const bool found = customers.locate({"Company"}, {Value(QString::fromUtf8(c.text))}, {c.partial, true});
         EXPECT_EQ(found, c.company != nullptr) << c.text;
-        if (found && c.company)
+        if (found && c.company) {
             EXPECT_EQ(customers.fieldByName("Company").asString(), QString::fromUtf8(c.company)) << c.text;
+        }
     }
     // Only A-Z, for a search that tries the other letters' cases itself on the index.
     customers.first();

@@ -154,6 +154,46 @@ TEST_F(InvoiceEditorTest, RowSumsTaxesAndTotalAreExactProductsRoundedOnce)
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }
 
+TEST_F(InvoiceEditorTest, APrintedInvoiceKeepsItsStoredSumsAnUnprintedOneIsComputedAnew)
+{
+    // Both saved before sums were exact: 7 x 1.005 stored as 7.03.
+    for (const auto& [customer, printed] : {std::pair{"Printed Ltd", true}, std::pair{"Draft Ltd", false}}) {
+        auto s = session();
+        data::Table heads(*s, QStringLiteral("IHead"));
+        heads.open();
+        heads.append();
+        heads.fieldByName("Document").setString(QStringLiteral("Invoice"));
+        heads.fieldByName("Customer").setString(QLatin1String(customer));
+        heads.fieldByName("Printed").setBool(printed);
+        if (printed)
+            heads.fieldByName("Invoice no").setString(QStringLiteral("9001"));
+        heads.fieldByName("Total").setMoney(m("7.03"));
+        heads.post();
+        data::Table rows(*s, QStringLiteral("IRow"));
+        rows.open();
+        rows.append();
+        rows.fieldByName("ID").setInt(heads.fieldByName("ID").asInt());
+        rows.fieldByName("Code").setString(QStringLiteral("P1"));
+        rows.fieldByName("Qty").setDouble(7);
+        rows.fieldByName("Price").setMoney(m("1.005"));
+        rows.fieldByName("Sum").setMoney(m("7.03"));
+        rows.post();
+    }
+    for (const auto& [customer, sum] : {std::pair{"Printed Ltd", "7.03"}, std::pair{"Draft Ltd", "7.04"}}) {
+        TfmInvoice& e = openEditor();
+        pickCustomer = QLatin1String(customer);
+        e.btnOpen->click();
+        ASSERT_EQ(e.invoiceRows().recordCount(), 1) << customer;
+        e.invoiceRows().first();
+        EXPECT_EQ(e.invoiceRows().fieldByName("Sum").asMoney(), m(sum)) << customer;
+        EXPECT_EQ(e.InvoiceTotal, m(sum)) << customer;
+        e.gdInvoiceRowsColExit(TfmInvoice::ColPrice);  // moving through its cells changes nothing either
+        EXPECT_EQ(e.InvoiceTotal, m(sum)) << customer;
+        e.btnAbort->click();  // nothing to print or save
+        closeEditor();
+    }
+}
+
 TEST_F(InvoiceEditorTest, ASumPastTheRangeIsRefusedAndNothingWraps)
 {
     TfmInvoice& e = openEditor();

@@ -1,5 +1,6 @@
 #include "ListPrintoutsFixture.h"
 
+#include "data/Query.h"
 #include "platform/Help.h"
 #include "registers/CustOut.h"
 #include "registers/CustReg.h"
@@ -57,10 +58,13 @@ protected:
 
 TEST_F(CustOutTest, CtrlAPrintsEveryCustomerOfTheRegisterNotOnlyTheRowsListed)
 {
-    QList<Fields> many;
-    for (int i = 1; i <= 600; ++i)
-        many.append({{"Cust. no", QString::number(i)}, {"Company", QStringLiteral("Company %1").arg(i, 3, 10, QLatin1Char('0'))}});
-    addRows("Customers", many);
+    {
+        auto s = session();
+        data::Query fill(*s);
+        fill.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                                   "INSERT INTO Customers (\"Cust. no\", Company) SELECT i, printf('Company %03d', i) FROM n"));
+        fill.execute();
+    }
     TfmCustOut& w = open();
     ASSERT_LT(w.gdCustOut->model()->rowCount(), 600);  // the grid lists only part of them
     QTest::keyClick(w.gdCustOut, Qt::Key_A, Qt::ControlModifier);
