@@ -56,7 +56,7 @@ TEST(RowComputation, OrdinaryRowsRoundToCentsTiesToEven)
     for (const auto& [qty, price, sum] : cases) {
         std::vector<RowAmounts> rows{row(qty, price)};
         computeRows(rows);
-        EXPECT_EQ(rows[0].sum, m(sum)) << qty << " x " << price;
+        EXPECT_EQ(rows[0].sum.value_or(Money()), m(sum)) << qty << " x " << price;
     }
 }
 
