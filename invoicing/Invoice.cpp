@@ -499,7 +499,7 @@ void TfmInvoice::AllRows()
         rows.post();
     const data::Bookmark here = rows.bookmark();
     try {
-        recomputeRows();
+        writeRowSums();
     } catch (const core::MoneyOverflow&) {
         // Nothing was written; the user's row is current again for the window to mend.
         if (here.isValid())
@@ -512,7 +512,7 @@ void TfmInvoice::AllRows()
         rows.gotoBookmark(here);
 }
 
-void TfmInvoice::recomputeRows()
+void TfmInvoice::writeRowSums()
 {
     data::Table& rows = *m_TRow;
     data::Session::Transaction transaction(*m_session);

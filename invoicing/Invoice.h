@@ -168,7 +168,7 @@ private:
     void layOutForScreen();
     void checkLimits(int column);
     // Every row's sum and tax base computed anew, all written or none.
-    void recomputeRows();
+    void writeRowSums();
     // Clears the price just typed into the current row, else its quantity.
     void clearTypedAmount(int column);
     // Posts a pending row edit and drops a last row that has neither text nor price.
