@@ -402,8 +402,12 @@ QItemSelectionModel::SelectionFlags DbGrid::selectionCommand(const QModelIndex& 
 {
     const QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
     if ((flags & QItemSelectionModel::Clear) && m_model && selectionMode() == QAbstractItemView::ExtendedSelection
-        && m_model->rowSelection().allRows)
+        && m_model->rowSelection().allRows) {
         m_model->clearSelection();
+        // A row the view shows selected already is no change to it, so it is kept here.
+        if (index.isValid() && (flags & (QItemSelectionModel::Select | QItemSelectionModel::Current)))
+            m_model->selectRow(index.row());
+    }
     return flags;
 }
 
