@@ -10,6 +10,7 @@
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/ExitWatcher.h"
+#include "widgets/RefusedValue.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -169,8 +170,9 @@ void TfmRegpayments::edAmountExit()
         return;
     const std::optional<core::Money> amount = receivables::readAmount(edAmount->text());
     if (!amount) {
-        platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
-        refocus(edAmount);
+        // The user stays on the amount, told once, until it is mended.
+        if (widgets::refuseText(edAmount))
+            platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
         return;
     }
     const core::Money open = receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
@@ -197,8 +199,8 @@ void TfmRegpayments::btnRegisterClick()
         return;
     // A rest left over from before an amount that is not a number would be stored as paid.
     if (!receivables::readAmount(edAmount->text())) {
-        platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
-        edAmount->setFocus();
+        if (widgets::refuseText(edAmount))
+            platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
         return;
     }
     // Every text is converted before the head is touched.

@@ -96,7 +96,11 @@ private:
     friend class DbGridDelegate;
     // A key pressed in a cell editor: the window's handler first, then the grid's own keys.
     bool editorKey(QKeyEvent* event);
-    void closeCellEditor();
+    // Writes and closes the cell editor; false, the editor staying open, when its value is
+    // refused.
+    bool closeCellEditor();
+    QModelIndex indexOfEditor(QWidget* editor) const;
+    const data::FieldDef* fieldDefOf(int column) const;
     void followCursor(int row, bool keepSelection = false);
     // The model's rows are read again (a reload or a move of its window).
     void rememberRows();
