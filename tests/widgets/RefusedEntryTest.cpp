@@ -370,3 +370,47 @@ TEST_F(RefusedEntryTest, DateBoxTakesAWholeTypedDateAndRefusesAnImpossibleOne)
     EXPECT_EQ(box->date(), QDate(2025, 6, 30));
     EXPECT_EQ(box->text(), QStringLiteral("30/06/2025"));
 }
+
+// The grid's cell editors, as in the invoice rows and the registers' grids: an amount that is
+// no amount keeps its editor, the cell cursor and the row; Esc drops it.
+TEST_F(RefusedEntryTest, GridCellEditorKeepsARefusedValueAndTheCellCursor)
+{
+    widgets::DbGrid* grid = window->grid;
+    grid->setDataSet(*table, {{CustNo}, {QStringLiteral("Note")}, {QStringLiteral("Periods sales")}});
+    grid->setReadOnly(false);
+    const QList<QStringList> before = storedRows();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClicks(grid, QStringLiteral("abc"));  // any key opens the editor
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(grid->isAncestorOf(editor));
+
+    QTest::keyClick(editor, Qt::Key_Down);
+    const QRect other = grid->visualRect(grid->model()->index(2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, other.center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 2));
+    EXPECT_EQ(table->fieldByName(CustNo).asString(), QStringLiteral("1"));
+    EXPECT_EQ(storedRows(), before);
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widgets::refusedBoxIn(window.get()), nullptr);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(table->fieldByName(CustNo).asString(), QStringLiteral("2"));
+    EXPECT_EQ(storedRows(), before);
+
+    // A note longer than its field stops at ten characters in the cell too.
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    QTest::keyClicks(grid, QStringLiteral("Note longer than ten chars"));
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("Note longe"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(storedRows()[1][table->fieldIndex(QStringLiteral("Note"))], QStringLiteral("Note longe"));
+    EXPECT_EQ(messages.shown.size(), 1);
+}
