@@ -47,8 +47,8 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         auto* line = static_cast<QLineEdit*>(editor);
-        if (line == m_refused)
-            return;  // a refused text stays as typed
+        if (line == m_refused || line == m_writing)
+            return;  // a text being written, or refused, stays as typed
         line->setText(index.data(Qt::EditRole).toString());
         // An amount is typed where it is shown: at the right of its cell.
         const QVariant alignment = index.data(Qt::TextAlignmentRole);
@@ -67,11 +67,16 @@ public:
             release(line);
             return true;  // nothing typed: the row is not touched
         }
+        // The row going into edit mode shows itself afresh; the editor keeps what was typed.
+        m_writing = line;
         try {
             model->setData(index, line->text(), Qt::EditRole);
+            m_writing = nullptr;
         } catch (const data::Abort&) {
+            m_writing = nullptr;
             return false;
         } catch (const data::EngineError& e) {
+            m_writing = nullptr;
             if (m_refused != line || m_toldText != line->text()) {
                 m_toldText = line->text();
                 platform::messages().error(e.message());
@@ -123,6 +128,7 @@ private:
 
     DbGrid* m_grid;
     mutable QPointer<QLineEdit> m_refused;
+    mutable QLineEdit* m_writing = nullptr;
     mutable QString m_toldText;
 };
 

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -381,16 +382,19 @@ TEST_F(RefusedEntryTest, GridCellEditorKeepsARefusedValueAndTheCellCursor)
     const QList<QStringList> before = storedRows();
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(0, 2));
-    QTest::keyClicks(grid, QStringLiteral("abc"));  // any key opens the editor
+    QTest::keyClick(grid, Qt::Key_A);  // any key opens the editor
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(grid->isAncestorOf(editor));
 
+    QTest::keyClicks(editor, QStringLiteral("bc"));
+    QPointer<QLineEdit> alive = editor;
     QTest::keyClick(editor, Qt::Key_Down);
     const QRect other = grid->visualRect(grid->model()->index(2, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, other.center());
     QCoreApplication::processEvents();
     ASSERT_EQ(messages.shown.size(), 1);
+    ASSERT_TRUE(alive);
     EXPECT_EQ(QApplication::focusWidget(), editor);
     EXPECT_EQ(editor->text(), QStringLiteral("abc"));
     EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 2));
@@ -406,9 +410,10 @@ TEST_F(RefusedEntryTest, GridCellEditorKeepsARefusedValueAndTheCellCursor)
 
     // A note longer than its field stops at ten characters in the cell too.
     grid->setCurrentIndex(grid->model()->index(1, 1));
-    QTest::keyClicks(grid, QStringLiteral("Note longer than ten chars"));
+    QTest::keyClick(grid, 'N');
     editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("ote longer than ten chars"));
     EXPECT_EQ(editor->text(), QStringLiteral("Note longe"));
     QTest::keyClick(editor, Qt::Key_Down);
     EXPECT_EQ(storedRows()[1][table->fieldIndex(QStringLiteral("Note"))], QStringLiteral("Note longe"));
