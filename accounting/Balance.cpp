@@ -13,8 +13,8 @@
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "printing/DataSetSource.h"
+#include "widgets/DateBox.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,9 @@
 
 #include <memory>
 
-class QDateEdit;
+namespace widgets {
+class DateBox;
+}
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,8 +27,8 @@ public:
     explicit TfmBalance(QWidget* parent = nullptr);
     ~TfmBalance() override;
 
-    QDateEdit* DateTimePicker1;  // from
-    QDateEdit* DateTimePicker2;  // to
+    widgets::DateBox* DateTimePicker1;  // from
+    widgets::DateBox* DateTimePicker2;  // to
     QPushButton* btnCalc;
     QLineEdit* edAssetsPeriod;
     QLineEdit* edLiabilitiesPeriod;

@@ -14,9 +14,9 @@
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "printing/DataSetSource.h"
+#include "widgets/DateBox.h"
 #include "widgets/DbGrid.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>

@@ -5,7 +5,9 @@
 
 #include <memory>
 
-class QDateEdit;
+namespace widgets {
+class DateBox;
+}
 class TfmqrCustomR;
 
 namespace data {
@@ -25,8 +27,8 @@ public:
     explicit TfmCustomReports(QWidget* parent = nullptr);
     ~TfmCustomReports() override;
 
-    QDateEdit* DateTimePicker1;  // from
-    QDateEdit* DateTimePicker2;  // to
+    widgets::DateBox* DateTimePicker1;  // from
+    widgets::DateBox* DateTimePicker2;  // to
     widgets::DbGrid* gdGrupper;  // all groups: click to add
     widgets::DbGrid* gd1;        // the chosen groups: click to delete
     QAction* mnBack;

@@ -14,10 +14,10 @@
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "printing/DataSetSource.h"
+#include "widgets/DateBox.h"
 #include "widgets/DbGrid.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

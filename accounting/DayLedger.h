@@ -6,7 +6,9 @@
 #include <memory>
 
 class QButtonGroup;
-class QDateEdit;
+namespace widgets {
+class DateBox;
+}
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -32,8 +34,8 @@ public:
     ~TfmDayLedger() override;
 
     QGroupBox* rg1;  // "Daybook", "Ledger"
-    QDateEdit* dtpFromDate;
-    QDateEdit* dtpTomDate;
+    widgets::DateBox* dtpFromDate;
+    widgets::DateBox* dtpTomDate;
     QWidget* pnlAccounts;        // the group choice, shown for the ledger only
     widgets::DbGrid* gdGrupper;  // all groups: click to add
     widgets::DbGrid* gd1;        // the chosen groups: click to delete

@@ -263,6 +263,11 @@ void TfmGroups::btnRaderaClick()
     for (std::int64_t number : numbers) {
         if (GroupInUse(number)) {
             platform::messages().plain(QStringLiteral("The group is in use and cannot be deleted."));
+            // The group stays as its transactions know it: a number typed before Delete is not
+            // stored later as a renumbering, and the next keys do not land in its boxes.
+            dbGroups->cancel();
+            setInputsEnabled(false);
+            m_focus.now(gdGroups);
             return;
         }
     }

@@ -1,28 +1,24 @@
 #include "accounting/PeriodPickers.h"
 
-#include "platform/SystemFormats.h"
-
-#include <QDateEdit>
+#include "widgets/DateBox.h"
 
 namespace accounting {
 
-QDateEdit* periodPicker(QWidget* parent, const char* name)
+widgets::DateBox* periodPicker(QWidget* parent, const char* name)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new widgets::DateBox(parent);
     picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(platform::systemFormats().shortDateFormat);
     return picker;
 }
 
-void showPresentYear(QDateEdit& from, QDateEdit& to)
+void showPresentYear(widgets::DateBox& from, widgets::DateBox& to)
 {
     const int year = core::Date::today().year();
     from.setDate(QDate(year, 1, 1));
     to.setDate(QDate(year, 12, 31));
 }
 
-Period periodOf(const QDateEdit& from, const QDateEdit& to)
+Period periodOf(const widgets::DateBox& from, const widgets::DateBox& to)
 {
     return {core::Date::fromQDate(from.date()), core::Date::fromQDate(to.date())};
 }

@@ -2,16 +2,18 @@
 
 #include "accounting/NoteSums.h"
 
-class QDateEdit;
+namespace widgets {
+class DateBox;
+}
 class QWidget;
 
 // The two date pickers of the accounting report windows.
 namespace accounting {
 
-// A date picker in the short date format with a drop-down calendar.
-QDateEdit* periodPicker(QWidget* parent, const char* name);
+// A date box for a period: typed in the short date format, or chosen from its calendar.
+widgets::DateBox* periodPicker(QWidget* parent, const char* name);
 // From 1 January to 31 December of the present year.
-void showPresentYear(QDateEdit& from, QDateEdit& to);
-Period periodOf(const QDateEdit& from, const QDateEdit& to);
+void showPresentYear(widgets::DateBox& from, widgets::DateBox& to);
+Period periodOf(const widgets::DateBox& from, const widgets::DateBox& to);
 
 } // namespace accounting

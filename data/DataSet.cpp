@@ -62,7 +62,7 @@ void Field::setDouble(double number) { m_dataSet->setFieldValue(m_index, convert
 void Field::setBool(bool flag) { m_dataSet->setFieldValue(m_index, convert::fromStored(def(), Value(flag), m_dataSet->name())); }
 void Field::clear() { m_dataSet->setFieldValue(m_index, Value()); }
 
-DataSet::DataSet() : m_listeners(std::make_shared<Listeners>())
+DataSet::DataSet() : m_listeners(std::make_shared<Listeners>()), m_writers(std::make_shared<Writers>())
 {
 }
 
@@ -179,6 +179,36 @@ Value StoredRowView::value(int index) const
     if (index < int(m_values.size()))
         return m_values[index];
     return m_dataSet.calculatedValue(index, *this);
+}
+
+
+DataSet::Subscription DataSet::onUpdateRecord(std::function<void()> writer)
+{
+    const int id = m_writers->nextId++;
+    m_writers->byId.emplace(id, std::move(writer));
+    std::weak_ptr<Writers> weak = m_writers;
+    return Subscription(
+        m_writers,
+        [weak](int which) {
+            if (auto w = weak.lock())
+                w->byId.erase(which);
+        },
+        id);
+}
+
+void DataSet::updateRecord()
+{
+    const std::shared_ptr<Writers> writers = m_writers;
+    std::vector<int> ids;
+    for (const auto& entry : writers->byId)
+        ids.push_back(entry.first);
+    for (int id : ids) {
+        auto it = writers->byId.find(id);
+        if (it == writers->byId.end())
+            continue;
+        const auto fn = it->second;
+        fn();
+    }
 }
 
 } // namespace data

@@ -198,6 +198,14 @@ public:
     };
     [[nodiscard]] Subscription subscribe(std::function<void(DataSetEvent)> listener);
 
+    // Controls that hold a value typed but not yet written (an edit box the user is in) write
+    // it when the row being edited is about to be posted or left. A control whose value the
+    // field refuses throws data::Abort (after telling the user): the post or move is then
+    // abandoned and the row stays as it is.
+    [[nodiscard]] Subscription onUpdateRecord(std::function<void()> writer);
+    // Runs those writers; data::Abort passes on to the caller.
+    void updateRecord();
+
 protected:
     void notify(DataSetEvent event);
     // Sets the stored fields (on open) and appends the calculated ones after them.
@@ -212,6 +220,11 @@ private:
     QList<FieldDef> m_calcDefs;
     std::vector<CalcFunction> m_calcFunctions;
     std::shared_ptr<Listeners> m_listeners;
+    struct Writers {
+        std::map<int, std::function<void()>> byId;
+        int nextId = 1;
+    };
+    std::shared_ptr<Writers> m_writers;
 };
 
 // A stored row of a data set seen as a row: for calculated fields and row hooks of grids.

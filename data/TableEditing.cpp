@@ -48,6 +48,7 @@ void Table::checkBrowseMode()
 {
     if (!isEditing())
         return;
+    updateRecord();  // a value typed but refused keeps the row (throws Abort)
     if (!isModified()) {
         cancel();
         return;
@@ -180,6 +181,11 @@ bool Table::post()
     requireOpen();
     if (!isEditing())
         return true;
+    try {
+        updateRecord();
+    } catch (const Abort&) {
+        return false;  // a box holds a value its field refused: the row stays in editing
+    }
     if (beforePost && !beforePost(*this))
         return false;
     std::int64_t rowid = 0;

@@ -20,12 +20,12 @@
 #include "settings/IniFile.h"
 #include "settings/Service.h"
 #include "settings/SettingsFiles.h"
+#include "widgets/DateBox.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/ExitWatcher.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -54,12 +54,10 @@ QLineEdit* headBox(QWidget* parent, const char* name, int maxLength)
     return box;
 }
 
-QDateEdit* dateBox(QWidget* parent, const char* name)
+widgets::DateBox* dateBox(QWidget* parent, const char* name)
 {
-    auto* box = new QDateEdit(parent);
+    auto* box = new widgets::DateBox(parent);
     box->setObjectName(QLatin1String(name));
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(platform::systemFormats().shortDateFormat);
     return box;
 }
 

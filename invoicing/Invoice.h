@@ -9,7 +9,9 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
+namespace widgets {
+class DateBox;
+}
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -47,9 +49,9 @@ public:
     QComboBox* cbDocument;
     QLineEdit* edInvNo;
     QLabel* lbInvDate;
-    QDateEdit* edInvDate;
+    widgets::DateBox* edInvDate;
     QLabel* lbDueDate;
-    QDateEdit* edDueDate;
+    widgets::DateBox* edDueDate;
     QLineEdit* edCustNo;
     QLineEdit* edCust;
     QLineEdit* edCustAddressLine1;

@@ -10,6 +10,7 @@
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/ExitWatcher.h"
+#include "widgets/RefusedValue.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -169,8 +170,9 @@ void TfmRegpayments::edAmountExit()
     try {
         const std::optional<core::Money> amount = receivables::readAmount(edAmount->text());
         if (!amount) {
-            platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
-            refocus(edAmount);
+            // The user stays on the amount, told once, until it is mended.
+            if (widgets::refuseText(edAmount))
+                platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
             return;
         }
         const core::Money open = receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
@@ -179,8 +181,8 @@ void TfmRegpayments::edAmountExit()
     } catch (const core::MoneyOverflow& e) {
         // Neither the amount nor a rest past the range is shown or kept.
         edRest->clear();
-        platform::messages().error(QString::fromUtf8(e.what()));
-        refocus(edAmount);
+        if (widgets::refuseText(edAmount))
+            platform::messages().error(QString::fromUtf8(e.what()));
     }
 }
 
@@ -207,8 +209,8 @@ void TfmRegpayments::btnRegisterClick()
     try {
         const std::optional<core::Money> amount = receivables::readAmount(edAmount->text());
         if (!amount) {
-            platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
-            edAmount->setFocus();
+            if (widgets::refuseText(edAmount))
+                platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
             return;
         }
         // The rest as the box shows it (two decimals), computed from the amount so a box
@@ -218,8 +220,8 @@ void TfmRegpayments::btnRegisterClick()
                 - *amount)
                    .roundedToCents();
     } catch (const core::MoneyOverflow& e) {
-        platform::messages().error(QString::fromUtf8(e.what()));
-        edAmount->setFocus();
+        if (widgets::refuseText(edAmount))
+            platform::messages().error(QString::fromUtf8(e.what()));
         return;
     }
     edRest->setText(platform::formatFixed(*rest));

@@ -3,12 +3,15 @@
 #include "data/EngineError.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
+#include "widgets/DbEdit.h"
 #include "widgets/PositionBar.h"
+#include "widgets/RefusedValue.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -24,21 +27,28 @@ constexpr int MinWindowRows = 256;  // a window holds at least this many rows, a
 
 } // namespace
 
-// Cell editors: a plain line edit whose keys the grid sees first, and whose value is
-// written to the field with the engine's message when the field refuses it.
+// Cell editors: a plain line edit, as long as the field allows, whose keys the grid sees
+// first, and whose value is written to the field with the engine's message when the field
+// refuses it. A refused value keeps its editor open, with the focus, until it is mended or
+// Esc drops it: the cell cursor does not move meanwhile.
 class DbGridDelegate : public QStyledItemDelegate {
 public:
     explicit DbGridDelegate(DbGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        editor->setValidator(plainTextValidator(editor));
+        if (const data::FieldDef* field = m_grid->fieldDefOf(index.column()))
+            editor->setMaxLength(maxInputLength(*field));
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         auto* line = static_cast<QLineEdit*>(editor);
+        if (line == m_refused || line == m_writing)
+            return;  // a text being written, or refused, stays as typed
         line->setText(index.data(Qt::EditRole).toString());
         // An amount is typed where it is shown: at the right of its cell.
         const QVariant alignment = index.data(Qt::TextAlignmentRole);
@@ -46,15 +56,45 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        auto* line = static_cast<QLineEdit*>(editor);
-        if (line->text() == index.data(Qt::EditRole).toString())
-            return;  // nothing typed: the row is not touched
+        write(static_cast<QLineEdit*>(editor), model, index);
+    }
+
+    // Writes the editor's text into its cell; false, with the engine's message told once for
+    // the text, when the field refuses it.
+    bool write(QLineEdit* line, QAbstractItemModel* model, const QModelIndex& index) const
+    {
+        if (line->text() == index.data(Qt::EditRole).toString()) {
+            release(line);
+            return true;  // nothing typed: the row is not touched
+        }
+        // The row going into edit mode shows itself afresh; the editor keeps what was typed.
+        m_writing = line;
         try {
             model->setData(index, line->text(), Qt::EditRole);
+            m_writing = nullptr;
         } catch (const data::Abort&) {
+            m_writing = nullptr;
+            return false;
         } catch (const data::EngineError& e) {
-            platform::messages().error(e.message());
+            m_writing = nullptr;
+            if (m_refused != line || m_toldText != line->text()) {
+                m_toldText = line->text();
+                platform::messages().error(e.message());
+            }
+            m_refused = line;
+            holdOnRefused(line);
+            return false;
         }
+        release(line);
+        return true;
+    }
+    bool writeEditor(QWidget* editor) const
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const QModelIndex index = m_grid->indexOfEditor(editor);
+        if (!line || !index.isValid())
+            return true;
+        return write(line, m_grid->model(), index);
     }
 
 protected:
@@ -62,11 +102,34 @@ protected:
     {
         if (event->type() == QEvent::KeyPress && m_grid->editorKey(static_cast<QKeyEvent*>(event)))
             return true;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            release(qobject_cast<QWidget*>(object));
+        if (event->type() == QEvent::FocusOut) {
+            auto* editor = qobject_cast<QWidget*>(object);
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool left = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+            if (editor && left && !editor->isAncestorOf(QApplication::focusWidget()) && !writeEditor(editor)) {
+                refocusLater(editor);  // the editor stays open on the refused text
+                return true;
+            }
+        }
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
+    void release(QWidget* editor) const
+    {
+        if (editor && m_refused == editor) {
+            m_refused = nullptr;
+            m_toldText.clear();
+        }
+        releaseRefused(editor);
+    }
+
     DbGrid* m_grid;
+    mutable QPointer<QLineEdit> m_refused;
+    mutable QLineEdit* m_writing = nullptr;
+    mutable QString m_toldText;
 };
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
@@ -256,7 +319,8 @@ void DbGrid::goToPosition(double fraction)
 {
     if (!m_dataSet || !m_dataSet->isOpen())
         return;
-    closeCellEditor();
+    if (!closeCellEditor())
+        return;
     try {
         m_dataSet->gotoPosition(fraction);
     } catch (const data::Abort&) {
@@ -538,13 +602,31 @@ void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     }
 }
 
-void DbGrid::closeCellEditor()
+bool DbGrid::closeCellEditor()
 {
     QWidget* editor = QApplication::focusWidget();
     if (editor && editor != this && isAncestorOf(editor)) {
+        auto* delegate = static_cast<DbGridDelegate*>(itemDelegate());
+        if (!delegate->writeEditor(editor))
+            return false;  // a refused value keeps its editor and the cell cursor
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+    return true;
+}
+
+QModelIndex DbGrid::indexOfEditor(QWidget*) const
+{
+    // The grid opens its editor only on the current cell.
+    return m_model ? currentIndex() : QModelIndex();
+}
+
+const data::FieldDef* DbGrid::fieldDefOf(int column) const
+{
+    if (!m_dataSet || !m_dataSet->isOpen() || column < 0 || column >= m_columns.size())
+        return nullptr;
+    const int i = m_dataSet->fieldIndex(m_columns[column].field);
+    return i >= 0 ? &m_dataSet->fieldDefs()[i] : nullptr;
 }
 
 bool DbGrid::editorKey(QKeyEvent* event)
@@ -561,7 +643,8 @@ bool DbGrid::editorKey(QKeyEvent* event)
     case Qt::Key_Backtab:
     case Qt::Key_Up:
     case Qt::Key_Down:
-        closeCellEditor();
+        if (!closeCellEditor())
+            return true;
         m_keyShown = true;
         keyPressEvent(event);
         m_keyShown = false;

@@ -102,7 +102,11 @@ private:
     friend class DbGridDelegate;
     // A key pressed in a cell editor: the window's handler first, then the grid's own keys.
     bool editorKey(QKeyEvent* event);
-    void closeCellEditor();
+    // Writes and closes the cell editor; false, the editor staying open, when its value is
+    // refused.
+    bool closeCellEditor();
+    QModelIndex indexOfEditor(QWidget* editor) const;
+    const data::FieldDef* fieldDefOf(int column) const;
     void followCursor(int row, bool keepSelection = false);
     // Selects in the view the listed rows that the model holds as selected.
     void showModelSelection();

@@ -2,6 +2,7 @@
 
 #include "core/StartupValues.h"
 #include "platform/Help.h"
+#include "widgets/RefusedValue.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -67,6 +68,11 @@ void Form::done(int result)
 {
     if (m_closing)
         return;
+    // A box holding a value its field refused keeps the window open, and the user on it.
+    if (QWidget* refused = refusedBoxIn(this)) {
+        refused->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!FormCloseQuery())
         return;
     m_closing = true;

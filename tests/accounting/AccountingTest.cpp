@@ -6,6 +6,7 @@
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -272,6 +273,76 @@ TEST_F(TransactionEntryTest, AGroupThatIsNotANumberBecomesZero)
     EXPECT_EQ(w.table().fieldByName("Group").asInt(), 0);
     EXPECT_EQ(QApplication::focusWidget(), w.dbedSumma);
     EXPECT_TRUE(w.table().fieldByName("Type").isNull());
+}
+
+// An amount that is no amount, with a message box that takes the focus as a real one does:
+// one message, the user stays in the Sum box, and nothing is stored until it is mended.
+TEST_F(TransactionEntryTest, AnAmountThatIsNoAmountIsToldOnceAndKeepsTheUserOnIt)
+{
+    testsupport::FocusTakingMessages boxes;
+    platform::ScopedMessageService scope(boxes);
+    TfmAccounting& w = open();
+    w.btnLaggTill->click();
+    press(Qt::Key_Return);
+    settle();
+    type(QStringLiteral("Paper"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("4010"));
+    press(Qt::Key_Return);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), w.dbedSumma);
+    type(QStringLiteral("abc"));
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(boxes.shown.size(), 1) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), w.dbedSumma);
+    EXPECT_EQ(w.dbedSumma->text(), QStringLiteral("abc"));
+    press(Qt::Key_Tab);
+    w.btnLaggTill->click();  // neither moves on
+    settle();
+    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.dbedSumma);
+    EXPECT_TRUE(transactions().isEmpty());
+
+    w.dbedSumma->selectAll();
+    type(QStringLiteral("12.00"));
+    press(Qt::Key_Return);
+    settle();
+    EXPECT_EQ(transactions(), (QList<Transaction>{{platform::formatDate(core::Date::today()), "Paper", 4010, "12.00", 1, "E"}}));
+    EXPECT_EQ(boxes.shown.size(), 1);
+}
+
+// The group box looks the number up: whatever is no group is told once ("No such group!",
+// then the picker), and no transaction is stored or changed by it.
+TEST_F(TransactionEntryTest, TheGroupBoxTellsOnceWhatIsNoGroupAndStoresNothing)
+{
+    addTransactions({{"2024-03-01", "Kept", 3010, "10.00", 1, "I"}});
+    const QList<Transaction> before = transactions();
+    TfmAccounting& w = open();
+    pickInPicker(0);
+    const QString nul = QStringLiteral("30") + QChar(0) + QStringLiteral("10");
+    for (const QString& group : {QStringLiteral("abc"), QStringLiteral("%"), QStringLiteral("*"), QStringLiteral("'3010'"),
+                                 QStringLiteral("99999999999999999999"), QString(1 << 20, QLatin1Char('9')), nul}) {
+        SCOPED_TRACE(group.left(30).toStdString());
+        messages.clear();
+        w.btnLaggTill->click();
+        press(Qt::Key_Return);
+        settle();
+        type(QStringLiteral("Slip"));
+        press(Qt::Key_Return);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), w.dbedGrupp);
+        w.dbedGrupp->selectAll();
+        QApplication::clipboard()->setText(group);
+        QTest::keyClick(w.dbedGrupp, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_LE(w.dbedGrupp->text().size(), 24);
+        press(Qt::Key_Return);
+        settle();
+        ASSERT_EQ(messages.shown.size(), 1) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(transactions(), before);
+        w.table().cancel();
+        settle();
+    }
 }
 
 TEST_F(TransactionEntryTest, F10AndShowGroupsHandTheChosenGroupToTheEntry)

@@ -145,14 +145,20 @@ TEST_F(GroupsTest, AGroupThatTransactionsNameCannotBeDeleted)
     w.btnRadera->click();
     EXPECT_EQ(messages.texts(), QStringList{"The group is in use and cannot be deleted."});
 
-    // A changed number does not hide what the transactions name.
+    // A changed number does not hide what the transactions name; the refused Delete leaves the
+    // group as they know it, and the keys typed next do not renumber it.
     messages.clear();
     w.btnAndra->click();
     w.dbedNummer->selectAll();
     type(QStringLiteral("3999"));
     w.btnRadera->click();
+    settle();
     EXPECT_EQ(messages.texts(), QStringList{"The group is in use and cannot be deleted."});
-    w.table().cancel();
+    EXPECT_EQ(QApplication::focusWidget(), w.gdGroups);
+    EXPECT_FALSE(w.dbedNummer->isEnabled());
+    EXPECT_EQ(w.dbedNummer->text(), QStringLiteral("3010"));
+    type(QStringLiteral("3020"));
+    w.table().next();
     close();
     EXPECT_EQ(groupNumbers(), (QStringList{"3010:Sales:Regular sales", "4010:Rent:Direct expense"}));
 }

@@ -22,9 +22,9 @@
 #include "report/ReportPrinter.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
+#include "widgets/DateBox.h"
 
 #include <QAbstractItemView>
-#include <QDateEdit>
 #include <QDialog>
 #include <QMap>
 #include <QPushButton>
@@ -170,7 +170,7 @@ protected:
         }
     }
 
-    static void setPeriod(QDateEdit& from, QDateEdit& to, const QString& first, const QString& last)
+    static void setPeriod(widgets::DateBox& from, widgets::DateBox& to, const QString& first, const QString& last)
     {
         from.setDate(QDate::fromString(first, Qt::ISODate));
         to.setDate(QDate::fromString(last, Qt::ISODate));

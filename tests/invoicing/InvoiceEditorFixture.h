@@ -23,11 +23,11 @@
 #include "settings/IniFile.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
+#include "widgets/DateBox.h"
 #include "widgets/DbGrid.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

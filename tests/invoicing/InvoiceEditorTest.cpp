@@ -454,6 +454,32 @@ TEST_F(InvoiceEditorTest, CreditInvoiceLowersTheCustomerAndRaisesTheProducts)
     EXPECT_EQ(periodsSales("Products", "Code", "P1"), m("200"));
 }
 
+// The dates are typed whole after select-all; an impossible one is refused, not changed.
+TEST_F(InvoiceEditorTest, DatesAreTypedWholeAndAnImpossibleOneIsRefused)
+{
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("1"), QStringLiteral("Walk-in"));
+    const int terms = e.Terms;
+    e.edInvDate->setFocus();
+    e.edInvDate->selectAll();
+    QTest::keyClicks(e.edInvDate, QStringLiteral("2024-02-29"));
+    e.edCust->setFocus();
+    EXPECT_EQ(e.edInvDate->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(e.edDueDate->date(), QDate(2024, 2, 29).addDays(terms));
+
+    e.edInvDate->setFocus();
+    e.edInvDate->selectAll();
+    QTest::keyClicks(e.edInvDate, QStringLiteral("2024-02-31"));
+    e.edCust->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.texts(), QStringList{"'2024-02-31' is not a valid date"});
+    EXPECT_EQ(QApplication::focusWidget(), e.edInvDate);
+    EXPECT_EQ(e.edInvDate->date(), QDate(2024, 2, 29));
+    QTest::keyClick(e.edInvDate, Qt::Key_Escape);
+    EXPECT_EQ(e.edInvDate->text(), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(messages.shown.size(), 1);
+}
+
 TEST_F(InvoiceEditorTest, ReceiptAndTermsFromTheDueDate)
 {
     TfmInvoice& e = openEditor();

@@ -134,10 +134,21 @@ TEST_F(RegPaymentsTest, AnAmountThatIsNoNumberKeepsTheRestAndIsNotRegistered)
     EXPECT_EQ(w->edRest->text(), QStringLiteral("500.00"));
     EXPECT_TRUE(w->edAmount->hasFocus());
 
-    // Register does not store the rest of the earlier amount as if it had been paid.
+    // Register does not store the rest of the earlier amount as if it had been paid, and the
+    // amount already told of is not told again: a click does not even get past the box.
+    QTest::mouseClick(w->btnRegister, Qt::LeftButton);
     w->btnRegister->click();
-    EXPECT_EQ(messages.shown.size(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(w->edAmount->hasFocus());
     EXPECT_TRUE(head(QStringLiteral("1001")).at("Rest").isNull());
+
+    // Mended, it is registered.
+    w->edAmount->selectAll();
+    QTest::keyClicks(w->edAmount, QStringLiteral("800"));
+    QTest::mouseClick(w->btnRegister, Qt::LeftButton);
+    EXPECT_EQ(head(QStringLiteral("1001")).at("Rest"), data::Value(Money()));
+    EXPECT_EQ(messages.shown.size(), 1);
 }
 
 TEST_F(RegPaymentsTest, EveryAmountTheBoxTakesCanBeRegisteredAndPastTheRangeNothingIs)

@@ -6,6 +6,8 @@
 #include "widgets/DbGrid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 
 using registerstest::Fields;
@@ -135,6 +137,62 @@ TEST_F(ArtregTest, TitlesSortByCodeOrDescriptionAndDeleteTakesTheCurrentProduct)
     r.btnRaderaClick();  // no question
     ASSERT_TRUE(closeRegister());
     EXPECT_EQ(codes(), QStringList{"B"});
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// New, code X1, "abc" in Price, a click on another product, then "7": before, X1 was stored
+// without a price, the panel showed the other product and the 7 went into it.
+TEST_F(ArtregTest, RefusedPriceKeepsTheUserOnTheNewProductAndNoOtherProductIsTouched)
+{
+    addRows("Products", {{{"Code", "A1"}, {"Description", "Apple"}, {"Price", "2"}},
+                         {{"Code", "B1"}, {"Description", "Banana"}, {"Price", "3"}}});
+    TfmArtReg& r = open();
+    r.btnNy->click();
+    typeInto(r.dbedCode, QStringLiteral("X1"));
+    typeInto(r.dbedPrice, QStringLiteral("abc"));
+    widgets::DbGrid* grid = r.gdArtReg;
+    const QRect banana = grid->visualRect(grid->model()->index(1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, banana.center());
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
+    EXPECT_EQ(QApplication::focusWidget(), r.dbedPrice);
+    EXPECT_EQ(r.dbedPrice->text(), QStringLiteral("abc"));
+    EXPECT_EQ(r.dbedCode->text(), QStringLiteral("X1"));  // the panel still shows X1 ...
+    EXPECT_EQ(r.table().state(), data::DataSet::State::Insert);
+    EXPECT_EQ(grid->currentIndex().row(), grid->tableModel()->rowOfCurrent());  // ... and so does the grid
+    EXPECT_EQ(codes(), (QStringList{"A1", "B1"}));  // X1 is not stored without its price
+
+    // The next keys go into the price of X1, and only there.
+    r.dbedPrice->selectAll();
+    QTest::keyClicks(r.dbedPrice, QStringLiteral("7"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, banana.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(r.dbedCode->text(), QStringLiteral("B1"));
+    ASSERT_TRUE(closeRegister());
+    EXPECT_EQ(codes(), (QStringList{"A1", "B1", "X1"}));
+    EXPECT_EQ(row("Products", "Code", "X1").at("Price"), QStringLiteral("7"));
+    EXPECT_EQ(row("Products", "Code", "A1").at("Price"), QStringLiteral("2"));
+    EXPECT_EQ(row("Products", "Code", "B1").at("Price"), QStringLiteral("3"));
+    EXPECT_EQ(row("Products", "Code", "B1").at("Description"), QStringLiteral("Banana"));
+}
+
+// A field takes what it holds: the box stops at the field's size, typed or pasted.
+TEST_F(ArtregTest, BoxesTakeNoMoreThanTheirFieldsHold)
+{
+    TfmArtReg& r = open();
+    r.btnNy->click();
+    typeInto(r.dbedCode, QStringLiteral("C1"));
+    typeInto(r.dbedUnit, QStringLiteral("pieces"));  // five characters
+    EXPECT_EQ(r.dbedUnit->text(), QStringLiteral("piece"));
+    r.dbedDescription->setFocus();
+    QApplication::clipboard()->setText(QString(80, QLatin1Char('d')));
+    QTest::keyClick(r.dbedDescription, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(r.dbedDescription->text(), QString(50, QLatin1Char('d')));
+    ASSERT_TRUE(closeRegister());
+    EXPECT_EQ(row("Products", "Code", "C1").at("Unit"), QStringLiteral("piece"));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 

@@ -4,11 +4,11 @@
 #include "invoicing/Invoice.h"
 #include "registers/CustGet.h"
 #include "registers/CustReg.h"
+#include "widgets/DateBox.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,6 +6,7 @@
 #include "widgets/DbGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -287,6 +288,34 @@ TEST_F(CustRegTest, EditPanelFollowsTheCountry)
         EXPECT_FALSE(r.cbEmail->isVisible());
         r.close();
     }
+}
+
+// The note holds ten characters: the box takes ten, and what is stored is what was shown.
+TEST_F(CustRegTest, RefusedSalesKeepTheCustomerAndTheNoteTakesItsTenCharacters)
+{
+    addRows("Customers", {{{"Cust. no", "1"}, {"Company", "Alpha"}}, {{"Cust. no", "2"}, {"Company", "Beta"}}});
+    TfmCustreg& r = open();
+    r.btnNew->click();
+    typeInto(r.DBEdit1, QStringLiteral("X1"));
+    typeInto(r.DBEdit2, QStringLiteral("Xeno"));
+    typeInto(r.dbedNote, QStringLiteral("Note longer than ten chars"));
+    EXPECT_EQ(r.dbedNote->text(), QStringLiteral("Note longe"));
+    typeInto(r.DBEdit14, QStringLiteral("abc"));
+    r.btnNew->click();  // neither a new customer nor X1 stored without its sales
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), r.DBEdit14);
+    EXPECT_EQ(r.DBEdit1->text(), QStringLiteral("X1"));
+    EXPECT_EQ(customerNumbers(), (QStringList{"1", "2"}));
+    EXPECT_FALSE(closeRegister());  // closing waits for the sales too
+    EXPECT_EQ(messages.shown.size(), 1);
+
+    QTest::keyClick(r.DBEdit14, Qt::Key_Escape);  // Esc takes the typing back
+    EXPECT_TRUE(r.DBEdit14->text().isEmpty());
+    ASSERT_TRUE(closeRegister());
+    EXPECT_EQ(customerNumbers(), (QStringList{"1", "2", "X1"}));
+    EXPECT_EQ(row("Customers", "Cust. no", "X1").at("Note"), QStringLiteral("Note longe"));
+    EXPECT_EQ(row("Customers", "Cust. no", "1").at("Company"), QStringLiteral("Alpha"));
 }
 
 TEST_F(CustRegTest, WindowParts)

@@ -113,9 +113,16 @@ TEST_F(DataWidgetsTest, ValueTheFieldCannotTakeIsRefusedWithTheEngineMessage)
     window->sales->selectAll();
     QTest::keyClicks(window->sales, QStringLiteral("abc"));
     window->number->setFocus();
+    QCoreApplication::processEvents();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
     EXPECT_EQ(table->fieldByName("Periods sales").asMoney(), core::Money::fromCents(123450));
+    // The text stays for the user to mend, and so does the focus; Esc brings the field back.
+    EXPECT_EQ(window->sales->text(), QStringLiteral("abc"));
+    EXPECT_EQ(QApplication::focusWidget(), window->sales);
+    QTest::keyClick(window->sales, Qt::Key_Escape);
+    EXPECT_EQ(window->sales->text(), QStringLiteral("1234.50"));
+    window->number->setFocus();
     EXPECT_EQ(window->sales->text(), QStringLiteral("$1,234.50"));
 }
 
