@@ -785,9 +785,32 @@ void TfmInvoice::settleRows()
         rows.remove();
 }
 
+void TfmInvoice::dropUnsavedRows()
+{
+    for (data::Table* t : {m_IHead.get(), m_IRow.get(), m_customers.get(), m_products.get()})
+        if (t->isEditing())
+            t->cancel();
+}
+
 bool TfmInvoice::SaveInvoice()
 {
     data::Session::Transaction transaction(*m_session);
+    try {
+        if (!writeInvoice()) {
+            dropUnsavedRows();
+            return false;
+        }
+    } catch (...) {
+        dropUnsavedRows();
+        throw;
+    }
+    transaction.commit();
+    IsSaved = true;
+    return true;
+}
+
+bool TfmInvoice::writeInvoice()
+{
     data::Table& heads = *m_IHead;
     const bool toLoadedHead = headToWrite() != 0;
     if (toLoadedHead) {
@@ -834,8 +857,6 @@ bool TfmInvoice::SaveInvoice()
             saved.fieldByName(QLatin1String(field)).setValue(rows.fieldByName(QLatin1String(field)).value());
         saved.post();
     }
-    transaction.commit();
-    IsSaved = true;
     return true;
 }
 
@@ -922,19 +943,24 @@ void TfmInvoice::SavePrinted()
     m_products->open();
     try {
         data::Session::Transaction transaction(*m_session);
-        if (!OpenedPrinted)
-            UpdateStatistics();
-        if (!ViewOnly && !SaveInvoice())
-            throw data::Abort();
-        // The counter goes to the file before the tables commit: a crash in between
-        // leaves a gap in the numbers, never a number given twice.
-        if (m_autonum && CallerMode != QLatin1String("Finance")) {
-            invoicing::writeDayCounter(*m_settings, m_counter);
-            QString error;
-            if (!m_settings->updateFile(&error))
-                throw std::runtime_error(QStringLiteral("The settings file %1 could not be written: %2")
-                                             .arg(QDir::toNativeSeparators(m_settings->path()), error)
-                                             .toStdString());
+        try {
+            if (!OpenedPrinted)
+                UpdateStatistics();
+            if (!ViewOnly && !SaveInvoice())
+                throw data::Abort();
+            // The counter goes to the file before the tables commit: a crash in between
+            // leaves a gap in the numbers, never a number given twice.
+            if (m_autonum && CallerMode != QLatin1String("Finance")) {
+                invoicing::writeDayCounter(*m_settings, m_counter);
+                QString error;
+                if (!m_settings->updateFile(&error))
+                    throw std::runtime_error(QStringLiteral("The settings file %1 could not be written: %2")
+                                                 .arg(QDir::toNativeSeparators(m_settings->path()), error)
+                                                 .toStdString());
+            }
+        } catch (...) {
+            dropUnsavedRows();  // before the rollback, whose re-reading would post them
+            throw;
         }
         transaction.commit();
     } catch (...) {

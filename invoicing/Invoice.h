@@ -183,6 +183,12 @@ private:
     void printInvoice();
     // Saves what is on screen: a printed invoice with all that its print makes final.
     void saveCurrent();
+    // The writing of SaveInvoice, inside its transaction.
+    bool writeInvoice();
+    // A failed save leaves the row it was writing in insert or edit state. It is dropped
+    // before the transaction rolls back: the tables re-read after a rollback, and a detail
+    // following its master would post the row then, outside any transaction.
+    void dropUnsavedRows();
     // The head a save writes to: the loaded one's ID, or 0 for a new head.
     qint64 headToWrite() const;
     // A number that another saved invoice holds is never printed: with automatic numbers

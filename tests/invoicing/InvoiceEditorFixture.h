@@ -162,6 +162,13 @@ protected:
             numbers << t.fieldByName("Invoice no").asString();
         return numbers;
     }
+    int savedRowCount() const
+    {
+        auto s = session();
+        data::Table t(*s, QStringLiteral("IRow"));
+        t.open();
+        return t.recordCount();
+    }
     int headCount() const
     {
         auto s = session();

@@ -597,14 +597,17 @@ TEST_F(InvoiceEditorTest, APrintedInvoiceWhoseSavingFailedStaysUntilItIsSaved)
     writeSettings("[Invoice]\nAutonum=1\n");
     TfmInvoice& e = openEditor();
     newInvoice(QStringLiteral("42"));
-    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("2"), QString(), QStringLiteral("5"));
-    leaveRowsGrid();
-    // A long description needs pages the full disk does not give.
+    // More rows than the rows table's last page holds: they need a page the full disk does not give.
     data::Table& rows = e.invoiceRows();
-    rows.first();
-    rows.edit();
-    rows.fieldByName("Description").setString(QString(20000, QLatin1Char('w')));
-    rows.post();
+    for (int n = 1; n <= 80; ++n) {
+        rows.append();
+        rows.fieldByName("Code").setString(QStringLiteral("P1"));
+        rows.fieldByName("Description").setString(QStringLiteral("A widget of the long kind, number %1").arg(n));
+        rows.fieldByName("Qty").setDouble(1);
+        rows.fieldByName("Price").setMoney(m("0.25"));
+        rows.post();
+    }
+    e.gdInvoiceRowsColExit(TfmInvoice::ColPrice);
     const QString number = e.edInvNo->text();
     setRowsDiskFull(e, true);
 
@@ -619,8 +622,9 @@ TEST_F(InvoiceEditorTest, APrintedInvoiceWhoseSavingFailedStaysUntilItIsSaved)
     EXPECT_TRUE(e.isLocked());
     EXPECT_EQ(e.edInvNo->text(), number);
     EXPECT_EQ(e.edCust->text(), QStringLiteral("Smith & Co"));
-    EXPECT_EQ(rows.recordCount(), 1);
+    EXPECT_EQ(rows.recordCount(), 80);
     EXPECT_EQ(headCount(), 0);
+    EXPECT_EQ(savedRowCount(), 0);
     EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), Money());
     EXPECT_FALSE(settingsFile().hasKey("Invoice", "LastNo"));
 
@@ -632,6 +636,7 @@ TEST_F(InvoiceEditorTest, APrintedInvoiceWhoseSavingFailedStaysUntilItIsSaved)
     ASSERT_EQ(messages.texts().size(), 2);
     EXPECT_EQ(messages.texts()[0], "Save the invoice?");
     EXPECT_TRUE(e.printedUnsaved());
+    EXPECT_EQ(savedRowCount(), 0);
 
     // With room again, "New" offers to save it: saved as printed, the statistics raised once.
     setRowsDiskFull(e, false);
@@ -641,15 +646,14 @@ TEST_F(InvoiceEditorTest, APrintedInvoiceWhoseSavingFailedStaysUntilItIsSaved)
     EXPECT_EQ(messages.texts(), QStringList{"Save the invoice?"});
     EXPECT_FALSE(e.printedUnsaved());
     EXPECT_EQ(savedNumbers(), QStringList{number});
-    EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), m("10"));
-    EXPECT_EQ(periodsSales("Products", "Code", "P1"), m("10"));
+    EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), m("20"));
+    EXPECT_EQ(periodsSales("Products", "Code", "P1"), m("20"));
     EXPECT_EQ(settingsFile().readInteger("Invoice", "LastNo", 0), 1);
     {
         auto s = session();
         data::Table saved(*s, QStringLiteral("IRow"));
         saved.open();
-        ASSERT_EQ(saved.recordCount(), 1);
-        EXPECT_EQ(saved.fieldByName("Description").asString().size(), 20000);
+        EXPECT_EQ(saved.recordCount(), 80);  // none left over from the failed saves
     }
     EXPECT_EQ(e.edInvNo->text(), todayNumber(2));  // the new invoice
     messages.answers = {false, false};
