@@ -96,9 +96,13 @@ TableDef invoiceHeads(int version)
         t.fields << of("Interest charged", FieldType::Currency) << of("Rest", FieldType::Currency)
                  << of("Discarded", FieldType::Boolean) << of("Delay", FieldType::Integer);
     t.indexes = {IndexDef::primaryOn({QStringLiteral("ID")})};
-    for (const char* name : {"Invoice no", "Invoice date", "Customer", "Customer no", "Document", "Due"})
-        t.indexes.append(index(QString::fromLatin1(name), {QString::fromLatin1(name)},
-                               QString::fromLatin1(name) == QLatin1String("Customer")));
+    for (const char* name : {"Invoice no", "Invoice date", "Customer", "Customer no", "Document", "Due"}) {
+        const QString field = QString::fromLatin1(name);
+        // From version 3 no invoice number is given twice; an empty field (no number) is
+        // not a number and may repeat.
+        const bool unique = version >= 3 && field == QLatin1String("Invoice no");
+        t.indexes.append(index(field, {field}, field == QLatin1String("Customer"), unique));
+    }
     return t;
 }
 
@@ -204,7 +208,7 @@ std::optional<TableDef> build(const QString& name, int version)
     if (is("Products"))
         return version >= 1 && version <= 2 ? std::optional(products(version)) : std::nullopt;
     if (is("IHead"))
-        return version >= 1 && version <= 2 ? std::optional(invoiceHeads(version)) : std::nullopt;
+        return version >= 1 && version <= 3 ? std::optional(invoiceHeads(version)) : std::nullopt;
     for (const char* rows : {"IRow", "TRow", "Printrow"})
         if (is(rows))
             return version >= 1 && version <= 2 ? std::optional(invoiceRows(QString::fromLatin1(rows), version))
@@ -232,7 +236,7 @@ const QList<TableDef>& Schema::tables()
 {
     static const QList<TableDef> all = {customers(4),
                                         products(2),
-                                        invoiceHeads(2),
+                                        invoiceHeads(3),
                                         invoiceRows(QStringLiteral("IRow"), 2),
                                         invoiceRows(QStringLiteral("TRow"), 2),
                                         printHeads(),

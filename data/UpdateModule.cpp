@@ -2,6 +2,7 @@
 
 #include "data/EngineError.h"
 #include "data/KeyFile.h"
+#include "data/Query.h"
 #include "data/Schema.h"
 #include "data/TableStructure.h"
 
@@ -50,7 +51,7 @@ TdmUpdateVersions::TdmUpdateVersions(const QString& dataFolder)
 }
 
 void TdmUpdateVersions::upgrade(const QString& table, const QString& message, int newVersion,
-                                const std::function<void(TableDef&)>& change)
+                                const std::function<void(TableDef&)>& change, const std::function<void()>& rows)
 {
     platform::messages().beep();
     platform::messages().plain(message);
@@ -65,6 +66,8 @@ void TdmUpdateVersions::upgrade(const QString& table, const QString& message, in
         def.version = newVersion;
         refuseDuplicateNames(def);
         Session::Transaction rebuild(dbsCustomers);
+        if (rows)
+            rows();
         structure::rebuild(dbsCustomers.db(), dbCustomers.schema(), dbCustomers.table(), def);
         rebuild.commit();
     } catch (...) {
@@ -120,6 +123,64 @@ void TdmUpdateVersions::UpgradeInvoiceHeads1()
     });
 }
 
+void TdmUpdateVersions::UpgradeInvoiceHeads2()
+{
+    QStringList renamed;
+    const auto separateDuplicates = [this, &renamed] {
+        Query blank(dbsCustomers);
+        blank.setSql(QStringLiteral("UPDATE IHead SET \"Invoice no\" = NULL WHERE \"Invoice no\" = ''"));
+        blank.execute();
+        Query twice(dbsCustomers);
+        twice.setSql(QStringList{
+            QStringLiteral("SELECT ID, \"Invoice no\", Customer FROM IHead h"),
+            QStringLiteral("WHERE EXISTS (SELECT 1 FROM IHead e WHERE e.\"Invoice no\" = h.\"Invoice no\" AND e.ID < h.ID)"),
+            QStringLiteral("ORDER BY ID")});
+        twice.open();
+        struct Head {
+            qint64 id;
+            QString number, customer;
+        };
+        std::vector<Head> later;  // read whole before any is renamed
+        for (twice.first(); !twice.eof(); twice.next())
+            later.push_back({twice.fieldByName(QStringLiteral("ID")).asInt(),
+                             twice.fieldByName(QStringLiteral("Invoice no")).asString(),
+                             twice.fieldByName(QStringLiteral("Customer")).asString()});
+        twice.close();
+        for (const Head& head : later) {
+            const QString& number = head.number;
+            for (int n = 2;; ++n) {
+                const QString candidate = QStringLiteral("%1-%2").arg(number).arg(n);
+                Query taken(dbsCustomers);
+                taken.setSql(QStringLiteral("SELECT COUNT(*) FROM IHead WHERE \"Invoice no\" = :Number"));
+                taken.setParam(QStringLiteral("Number"), Value(candidate));
+                taken.open();
+                if (taken.field(0).asInt() > 0)
+                    continue;
+                Query rename(dbsCustomers);
+                rename.setSql(QStringLiteral("UPDATE IHead SET \"Invoice no\" = :Number WHERE ID = :Id"));
+                rename.setParam(QStringLiteral("Number"), Value(candidate));
+                rename.setParam(QStringLiteral("Id"), Value(head.id));
+                rename.execute();
+                renamed << QStringLiteral("%1 → %2 (%3)").arg(number, candidate, head.customer);
+                break;
+            }
+        }
+    };
+    upgrade(
+        QStringLiteral("IHead"), QStringLiteral("Invoice database is upgraded from version 2 to 3"), 3,
+        [](TableDef& def) {
+            for (IndexDef& index : def.indexes)
+                if (index.name.compare(QLatin1String("Invoice no"), Qt::CaseInsensitive) == 0)
+                    index.unique = true;
+        },
+        separateDuplicates);
+    if (!renamed.isEmpty())
+        platform::messages().plain(QStringLiteral("These invoice numbers had been given to more than one invoice. "
+                                                  "The first invoice keeps its number; the later ones now carry "
+                                                  "a suffix:\n\n")
+                                   + renamed.join(QLatin1Char('\n')));
+}
+
 void TdmUpdateVersions::UpgradeEditRows1()
 {
     upgrade(QStringLiteral("TRow"), QStringLiteral("Temp. file for invoicing is upgraded from version 1 to version 2"), 2,
@@ -151,6 +212,7 @@ void upgradeTableVersions(const QString& dataFolder)
         {"Customers", 3, &TdmUpdateVersions::UpgradeCustomers3}, {"Products", 1, &TdmUpdateVersions::UpgradeProducts1},
         {"IHead", 1, &TdmUpdateVersions::UpgradeInvoiceHeads1},  {"TRow", 1, &TdmUpdateVersions::UpgradeEditRows1},
         {"IRow", 1, &TdmUpdateVersions::UpgradeInvoiceRows1},    {"Printrow", 1, &TdmUpdateVersions::UpgradePrintRows1},
+        {"IHead", 2, &TdmUpdateVersions::UpgradeInvoiceHeads2},
     };
 
     Session dbsVersions(QStringLiteral("dbsVersions"), dataFolder);

@@ -27,13 +27,18 @@ public:
     void UpgradeCustomers3();
     void UpgradeProducts1();
     void UpgradeInvoiceHeads1();
+    // Makes the "Invoice no" index unique. Numbers that older versions gave twice are kept
+    // on the first invoice (lowest ID); each later one gets "-2", "-3", … appended, and a
+    // message lists every change, so that no invoice and no number is lost.
+    void UpgradeInvoiceHeads2();
     void UpgradeEditRows1();
     void UpgradeInvoiceRows1();
     void UpgradePrintRows1();
 
 private:
+    // `rows` runs inside the rebuild's transaction, before the rebuild.
     void upgrade(const QString& table, const QString& message, int newVersion,
-                 const std::function<void(TableDef&)>& change);
+                 const std::function<void(TableDef&)>& change, const std::function<void()>& rows = {});
 
     QString m_dataFolder;
     Session dbsCustomers;
@@ -41,7 +46,7 @@ private:
 
 // The version tests of the start-up sequence: in this order, each on the version the table
 // holds at that moment, "Customers" 1, 2, 3, "Products" 1, "IHead" 1, "TRow" 1, "IRow" 1,
-// "Printrow" 1, each running its step in a fresh module. Engine errors are shown with
+// "Printrow" 1, "IHead" 2, each running its step in a fresh module. Engine errors are shown with
 // platform::messages().error() and the start goes on (a table whose version cannot be read
 // is reported once and not tested again).
 void upgradeTableVersions(const QString& dataFolder);

@@ -8,6 +8,7 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "invoicing/InvoiceNumbering.h"
 #include "invoicing/InvoiceOutput.h"
 #include "invoicing/InvoiceRules.h"
 #include "invoicing/RowComputation.h"
@@ -429,12 +430,8 @@ void TfmInvoice::readSettings()
     Terms = f.readInteger(Invoice, QStringLiteral("Terms"), 0);
     m_autonum = f.readBool(Invoice, QStringLiteral("Autonum"), false);
     m_rounding = f.readBool(Invoice, QStringLiteral("Rounding"), false);
-    const core::Date lastDate = f.readDate(Invoice, QStringLiteral("LastDate"), core::Date(),
-                                           platform::systemFormats().shortDateFormat);
-    m_dayCounter = f.readInteger(Invoice, QStringLiteral("LastNo"), 0);
+    m_counter = invoicing::readDayCounter(f, platform::systemFormats().shortDateFormat);
     core::startupValues().envelope = f.readString(Invoice, QStringLiteral("Envelope"), QString());
-    if (m_autonum && lastDate != core::Date::today())
-        m_dayCounter = 0;
     mTotal->setPlainText(settings::memoPlainText(
         TdmService::DecodeSettingsText(f.readString(Invoice, QStringLiteral("Free Text"), QString()))));
     QTextCursor all(mTotal->document());
@@ -789,8 +786,32 @@ void TfmInvoice::EmptyHead()
 
 QString TfmInvoice::NextInvoiceNumber()
 {
-    ++m_dayCounter;
-    return invoicing::invoiceNumber(core::Date::today(), platform::systemFormats().shortDateFormat, m_dayCounter);
+    return invoicing::nextInvoiceNumber(m_counter, core::Date::today(), platform::systemFormats().shortDateFormat,
+                                        [this](const QString& number) {
+                                            return invoicing::invoiceNumberTaken(*m_session, number);
+                                        });
+}
+
+qint64 TfmInvoice::headToWrite() const
+{
+    const bool toLoadedHead = invoicing::saveTarget(IsOpened, OpenedStandard, invoicing::isStandardInvoice(edCust->text()))
+                              == invoicing::SaveTarget::LoadedHead;
+    return toLoadedHead ? OpenedId : 0;
+}
+
+bool TfmInvoice::settleInvoiceNumber()
+{
+    if (ViewOnly || !invoicing::invoiceNumberTaken(*m_session, edInvNo->text(), headToWrite()))
+        return true;
+    // A printed standard invoice lends its number to the copy made from it; another
+    // program on the same data may have given the number meanwhile.
+    if (m_autonum && CallerMode != QLatin1String("Finance")) {
+        edInvNo->setText(NextInvoiceNumber());
+        return true;
+    }
+    platform::messages().error(
+        QStringLiteral("The invoice number %1 is already given to another invoice.").arg(edInvNo->text()));
+    return false;
 }
 
 void TfmInvoice::settleRows()
@@ -806,12 +827,34 @@ void TfmInvoice::settleRows()
         rows.remove();
 }
 
+void TfmInvoice::dropUnsavedRows()
+{
+    for (data::Table* t : {m_IHead.get(), m_IRow.get(), m_customers.get(), m_products.get()})
+        if (t->isEditing())
+            t->cancel();
+}
+
 bool TfmInvoice::SaveInvoice()
 {
     data::Session::Transaction transaction(*m_session);
+    try {
+        if (!writeInvoice()) {
+            dropUnsavedRows();
+            return false;
+        }
+    } catch (...) {
+        dropUnsavedRows();
+        throw;
+    }
+    transaction.commit();
+    IsSaved = true;
+    return true;
+}
+
+bool TfmInvoice::writeInvoice()
+{
     data::Table& heads = *m_IHead;
-    const bool toLoadedHead = invoicing::saveTarget(IsOpened, OpenedStandard, invoicing::isStandardInvoice(edCust->text()))
-                              == invoicing::SaveTarget::LoadedHead;
+    const bool toLoadedHead = headToWrite() != 0;
     if (toLoadedHead) {
         if (!heads.locate({QStringLiteral("ID")}, {data::Value(OpenedId)}))
             throw data::EngineError(data::RecordDeleted, QStringLiteral("The saved invoice is no longer in the table IHead."));
@@ -830,9 +873,10 @@ bool TfmInvoice::SaveInvoice()
     heads.fieldByName(QStringLiteral("Your reference")).setString(edYourReference->text());
     heads.fieldByName(QStringLiteral("Our reference")).setString(edOurReference->text());
     heads.fieldByName(QStringLiteral("Total")).setMoney(InvoiceTotal);
-    // An invoice gets its number in the table only when it has been printed.
+    // An invoice gets its number in the table only when it has been printed; no number is
+    // an empty field, so that the unique index leaves it out.
     heads.fieldByName(QStringLiteral("Printed")).setBool(IsPrinted);
-    if (IsPrinted)
+    if (IsPrinted && !edInvNo->text().isEmpty())
         heads.fieldByName(QStringLiteral("Invoice no")).setString(edInvNo->text());
     else
         heads.fieldByName(QStringLiteral("Invoice no")).clear();
@@ -855,8 +899,6 @@ bool TfmInvoice::SaveInvoice()
             saved.fieldByName(QLatin1String(field)).setValue(rows.fieldByName(QLatin1String(field)).value());
         saved.post();
     }
-    transaction.commit();
-    IsSaved = true;
     return true;
 }
 
@@ -937,13 +979,57 @@ void TfmInvoice::UpdateStatistics()
     }
 }
 
+void TfmInvoice::SavePrinted()
+{
+    const bool savedBefore = IsSaved;
+    // Products is open only while the statistics are updated; a table cannot be opened
+    // inside a transaction, so it opens just before.
+    m_products->open();
+    try {
+        data::Session::Transaction transaction(*m_session);
+        try {
+            if (!OpenedPrinted)
+                UpdateStatistics();
+            if (!ViewOnly && !SaveInvoice())
+                throw data::Abort();
+            // The counter goes to the file before the tables commit: a crash in between
+            // leaves a gap in the numbers, never a number given twice.
+            if (m_autonum && CallerMode != QLatin1String("Finance")) {
+                invoicing::writeDayCounter(*m_settings, m_counter);
+                QString error;
+                if (!m_settings->updateFile(&error))
+                    throw std::runtime_error(QStringLiteral("The settings file %1 could not be written: %2")
+                                                 .arg(QDir::toNativeSeparators(m_settings->path()), error)
+                                                 .toStdString());
+            }
+        } catch (...) {
+            dropUnsavedRows();  // before the rollback, whose re-reading would post them
+            throw;
+        }
+        transaction.commit();
+    } catch (...) {
+        IsSaved = savedBefore;
+        m_products->close();
+        throw;
+    }
+    m_products->close();
+}
+
+void TfmInvoice::saveCurrent()
+{
+    if (printedUnsaved())
+        SavePrinted();
+    else
+        SaveInvoice();
+}
+
 // ---------------------------------------------------------------- commands
 
 void TfmInvoice::btnNewInvoiceClick()
 {
     try {
         if (!IsSaved && !ViewOnly && platform::messages().confirm(QStringLiteral("Save the invoice?")))
-            SaveInvoice();
+            saveCurrent();
     } catch (const std::exception& e) {
         reportEngineError(e);
         return;
@@ -964,6 +1050,14 @@ void TfmInvoice::btnNewInvoiceClick()
 
 void TfmInvoice::btnOpenClick()
 {
+    // A printed invoice whose saving failed is not dropped unasked.
+    try {
+        if (printedUnsaved() && platform::messages().confirm(QStringLiteral("Save the invoice?")))
+            SavePrinted();
+    } catch (const std::exception& e) {
+        reportEngineError(e);
+        return;
+    }
     EmptyHead();
     EmptyInvoice();
     Totalsums();
@@ -997,11 +1091,16 @@ void TfmInvoice::btnPrintClick()
 
 void TfmInvoice::printInvoice()
 {
+    const bool printedBefore = printedUnsaved();
     IsPrinted = false;
     Terms = invoiceDate().daysTo(dueDate());
     showTerms();
     settleRows();
     Totalsums();  // a total past the range stops here, before anything is printed or saved
+    if (!settleInvoiceNumber()) {
+        IsPrinted = printedBefore;
+        return;
+    }
 
     invoicing::InvoicePrintValues values;
     values.documentKind = documentKind();
@@ -1026,25 +1125,17 @@ void TfmInvoice::printInvoice()
         layout->fill(values, rows);
         layout->report().previewModal();
     }
-    if (!IsPrinted)
+    if (!IsPrinted) {
+        IsPrinted = printedBefore;
         return;  // closed without printing, or only some pages printed
-
-    // The statistics and the saved invoice of one print go in together or not at all.
-    // Products is opened only while the statistics are updated (a table cannot be
-    // opened inside a transaction, so it opens just before).
-    m_products->open();
+    }
     try {
-        data::Session::Transaction transaction(*m_session);
-        if (!OpenedPrinted)
-            UpdateStatistics();
-        if (!ViewOnly)
-            SaveInvoice();
-        transaction.commit();
+        SavePrinted();
     } catch (...) {
-        m_products->close();
+        // What went to the printer stays on screen as it was printed, to be saved later.
+        LockEditing();
         throw;
     }
-    m_products->close();
     EmptyInvoice();
     EmptyHead();
     Totalsums();
@@ -1087,24 +1178,33 @@ void TfmInvoice::mnSavePdfClick()
         platform::messages().error(QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(file)));
 }
 
-void TfmInvoice::FormClose()
+bool TfmInvoice::FormCloseQuery()
 {
+    // Printing and saving are offered before the window goes, so that a failure keeps
+    // the window open with the invoice in it.
+    const bool offers = CallerMode != QLatin1String("Finance") && !OpenedStandard;
     try {
-        if (CallerMode != QLatin1String("Finance") && !OpenedStandard) {
-            if (!IsPrinted && !ViewOnly && platform::messages().confirm(QStringLiteral("Print the invoice?")))
-                printInvoice();
-            if (!IsSaved && !IsOpened && !ViewOnly && platform::messages().confirm(QStringLiteral("Save the invoice?")))
-                SaveInvoice();
-            m_settings->writeDate(Invoice, QStringLiteral("LastDate"), core::Date::today(),
-                                  platform::systemFormats().shortDateFormat);
-            m_settings->writeInteger(Invoice, QStringLiteral("LastNo"), m_dayCounter);
-            QString error;
-            if (!m_settings->updateFile(&error))
-                platform::messages().error(error);
-        }
+        if (offers && !IsPrinted && !ViewOnly && platform::messages().confirm(QStringLiteral("Print the invoice?")))
+            printInvoice();
+        const bool unsaved = printedUnsaved() || (offers && !IsSaved && !IsOpened && !ViewOnly);
+        if (unsaved && platform::messages().confirm(QStringLiteral("Save the invoice?")))
+            saveCurrent();
     } catch (const data::Abort&) {
+        return false;
     } catch (const std::exception& e) {
         reportEngineError(e);
+        return false;
+    }
+    return true;
+}
+
+void TfmInvoice::FormClose()
+{
+    if (CallerMode != QLatin1String("Finance") && !OpenedStandard) {
+        invoicing::writeDayCounter(*m_settings, m_counter);
+        QString error;
+        if (!m_settings->updateFile(&error))
+            platform::messages().error(error);
     }
     try {
         EmptyInvoice();
@@ -1116,10 +1216,12 @@ void TfmInvoice::FormClose()
 
 void TfmInvoice::reportEngineError(const std::exception& error)
 {
-    if (const auto* engine = dynamic_cast<const data::EngineError*>(&error))
-        platform::messages().error(engine->message());
-    else
-        platform::messages().error(QString::fromUtf8(error.what()));
+    const auto* engine = dynamic_cast<const data::EngineError*>(&error);
+    QString text = engine ? engine->message() : QString::fromUtf8(error.what());
+    if (printedUnsaved())
+        text += QStringLiteral("\n\nThe invoice has been printed but not saved. It stays in the editor: save it "
+                               "once the cause is removed (\"New\" and \"Back\" offer to save it).");
+    platform::messages().error(text);
 }
 
 // ---------------------------------------------------------------- companions

@@ -3,6 +3,7 @@
 #include "app/Windows.h"
 #include "core/Date.h"
 #include "core/Money.h"
+#include "invoicing/InvoiceNumbering.h"
 #include "widgets/Form.h"
 
 #include <memory>
@@ -133,11 +134,18 @@ public:
     bool SaveInvoice();
     // Needs the products table open (the print flow opens it around the update).
     void UpdateStatistics();
+    // What a print has made final, in one transaction: the statistics (unless the invoice
+    // was printed before), the saved invoice (unless view-only) and, with automatic
+    // numbers, the day counter in the settings file. Throws, leaving all as it was.
+    void SavePrinted();
+    // Printed, but the saving after the print failed: the invoice stays, locked, until it
+    // is saved or the user lets it go.
+    bool printedUnsaved() const { return IsPrinted && !IsSaved && !ViewOnly; }
 
     // The document kind chosen in the head.
     QString documentKind() const;
     bool isLocked() const { return m_locked; }
-    int dayCounter() const { return m_dayCounter; }
+    int dayCounter() const { return m_counter.last; }
 
     // --- what the companion dialogs reach
     data::Table& invoiceRows() override;
@@ -153,6 +161,7 @@ public:
     QDialog* editorWindow() override { return this; }
 
 protected:
+    bool FormCloseQuery() override;
     void FormClose() override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -175,8 +184,22 @@ private:
     void clearTypedAmount(int column);
     // Posts a pending row edit and drops a last row that has neither text nor price.
     void settleRows();
-    // Runs the print flow; false when an engine error stopped the saving after the print.
+    // Runs the print flow. When the saving after the print fails, the invoice stays on
+    // screen, locked and unsaved (printedUnsaved()), and the error is thrown.
     void printInvoice();
+    // Saves what is on screen: a printed invoice with all that its print makes final.
+    void saveCurrent();
+    // The writing of SaveInvoice, inside its transaction.
+    bool writeInvoice();
+    // A failed save leaves the row it was writing in insert or edit state. It is dropped
+    // before the transaction rolls back: the tables re-read after a rollback, and a detail
+    // following its master would post the row then, outside any transaction.
+    void dropUnsavedRows();
+    // The head a save writes to: the loaded one's ID, or 0 for a new head.
+    qint64 headToWrite() const;
+    // A number that another saved invoice holds is never printed: with automatic numbers
+    // the next free one replaces it; a typed one is refused (false).
+    bool settleInvoiceNumber();
     core::Date invoiceDate() const;
     core::Date dueDate() const;
     void setInvoiceDate(core::Date date);
@@ -195,6 +218,6 @@ private:
 
     bool m_autonum = false;
     bool m_rounding = false;
-    int m_dayCounter = 0;
+    invoicing::DayCounter m_counter;
     bool m_locked = true;
 };

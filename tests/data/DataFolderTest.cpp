@@ -40,7 +40,7 @@ TEST(DataFolder, AFreshFolderHoldsTheTwelveTablesEmptyAtTheirVersions)
 {
     datatest::DataFolder folder;
     auto session = folder.session();
-    const QMap<QString, int> versions = {{"Customers", 4}, {"Products", 2}, {"IHead", 2},
+    const QMap<QString, int> versions = {{"Customers", 4}, {"Products", 2}, {"IHead", 3},
                                          {"TRow", 2},      {"IRow", 2},     {"Printrow", 2}};
     ASSERT_EQ(data::Schema::tables().size(), 12);
     for (const data::TableDef& def : data::Schema::tables()) {
@@ -118,7 +118,7 @@ TEST(DataFolder, TheSqlCipherShellOpensTablesWithTheKeyAndPlainSqliteCannot)
         EXPECT_EQ(keyed.exitCode, 0) << keyed.output.toStdString();
         const QStringList lines = keyed.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty());
-        EXPECT_EQ(lines.first(), t == QLatin1String("Customers") ? "4" : "2") << t.toStdString();
+        EXPECT_EQ(lines.first(), QString::number(data::Schema::table(t)->version)) << t.toStdString();
         EXPECT_EQ(lines.size() - 1, data::Schema::table(t)->fields.size()) << keyed.output.toStdString();
 
         const ShellResult wrongKey = shell(sqlcipher, folder.file(t), QStringLiteral("PRAGMA key='Wrong12';\nSELECT count(*) FROM sqlite_master;\n"));

@@ -78,10 +78,11 @@ TEST(Upgrades, OldTablesComeUpStepByStepKeepingEveryValue)
                                              "Customers database is upgraded from version 3 to 4",
                                              "Invoice database is upgraded from version 1 to 2",
                                              "Temp. file for invoicing is upgraded from version 1 to version 2",
-                                             "Database for printig invoice rows is upgraded from version 1 to version 2"}));
+                                             "Database for printig invoice rows is upgraded from version 1 to version 2",
+                                             "Invoice database is upgraded from version 2 to 3"}));
     for (const auto& shown : messages.shown)
         EXPECT_EQ(shown.kind, platform::MessageKind::Plain);
-    EXPECT_EQ(messages.beeps, 6);
+    EXPECT_EQ(messages.beeps, 7);
 
     auto session = folder.session();
     for (const char* t : {"Customers", "IHead", "TRow", "Printrow", "Products", "IRow"})
@@ -194,4 +195,53 @@ TEST(Upgrades, AStepRefusesAFieldNameTheTableAlreadyHolds)
     auto session = folder.session();
     EXPECT_EQ(session->tableVersion("Customers"), 2);
     EXPECT_EQ(session->tableStructure("Customers").fields.size(), 21);
+}
+
+TEST(Upgrades, InvoiceNumbersGivenTwiceAreKeptApartWhenTheIndexBecomesUnique)
+{
+    datatest::DataFolder folder({{"IHead", 2}});
+    {
+        auto session = folder.session();
+        Table heads(*session, "IHead");
+        heads.open();
+        // IDs 1 to 7; two heads without a number (unprinted) are no duplicates.
+        int id = 0;
+        const char* const numbers[] = {"100", "100", "100-2", "100", nullptr, nullptr, "200"};
+        for (const char* number : numbers) {
+            ASSERT_TRUE(heads.append());
+            heads.fieldByName("Invoice no").setString(QString::fromLatin1(number));
+            heads.fieldByName("Customer").setString(QStringLiteral("C%1").arg(++id));
+            ASSERT_TRUE(heads.post());
+        }
+    }
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scoped(messages);
+    data::upgradeTableVersions(folder.path());
+    ASSERT_EQ(messages.texts().size(), 2) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(messages.shown[0].text, "Invoice database is upgraded from version 2 to 3");
+    EXPECT_TRUE(messages.shown[1].text.contains("100 → 100-3 (C2)\n100 → 100-4 (C4)")) << messages.shown[1].text.toStdString();
+
+    auto session = folder.session();
+    expectCurrentStructure(*session, "IHead");
+    data::Query numbers(*session);
+    numbers.setSql("SELECT group_concat(COALESCE(\"Invoice no\", '-'), ' ') FROM (SELECT * FROM IHead ORDER BY ID)");
+    numbers.open();
+    EXPECT_EQ(numbers.field(0).asString(), "100 100-3 100-2 100-4 - - 200");
+
+    // The index now refuses a number given twice and still takes heads without one.
+    Table heads(*session, "IHead");
+    heads.setIndexName("Invoice no");
+    heads.open();
+    ASSERT_TRUE(heads.append());
+    ASSERT_TRUE(heads.post());
+    ASSERT_TRUE(heads.append());
+    heads.fieldByName("Invoice no").setString("200");
+    try {
+        heads.post();
+        ADD_FAILURE() << "a second 200 was saved";
+    } catch (const data::EngineError& e) {
+        EXPECT_EQ(e.code(), data::DuplicateKey) << e.message().toStdString();
+    }
+    heads.cancel();
+    EXPECT_EQ(heads.recordCount(), 8);
 }

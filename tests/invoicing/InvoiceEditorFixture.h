@@ -89,6 +89,14 @@ protected:
         EXPECT_TRUE(testsupport::showActive(*editor));
         return *editor;
     }
+    // The editor gone without its closing steps, as a killed program leaves it.
+    void dropEditor()
+    {
+        editor.reset();
+        picker.reset();
+        fmInvoice = nullptr;
+        fmGetInv = nullptr;
+    }
     void closeEditor()
     {
         if (!editor)
@@ -142,6 +150,24 @@ protected:
         t.open();
         EXPECT_TRUE(t.locate({keyField}, {data::Value(key)})) << key.toStdString();
         return t.fieldByName("Periods sales").asMoney();
+    }
+    // The numbers of the saved invoices, in the order they were saved.
+    QStringList savedNumbers() const
+    {
+        auto s = session();
+        data::Table t(*s, QStringLiteral("IHead"));
+        t.open();
+        QStringList numbers;
+        for (t.first(); !t.eof(); t.next())
+            numbers << t.fieldByName("Invoice no").asString();
+        return numbers;
+    }
+    int savedRowCount() const
+    {
+        auto s = session();
+        data::Table t(*s, QStringLiteral("IRow"));
+        t.open();
+        return t.recordCount();
     }
     int headCount() const
     {

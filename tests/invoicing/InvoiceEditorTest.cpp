@@ -1,5 +1,6 @@
 #include "invoicing/InvoiceEditorFixture.h"
 
+#include "data/Query.h"
 #include "invoicing/InvoiceRules.h"
 #include "support/PdfTools.h"
 #include "support/TestPrintQueue.h"
@@ -432,10 +433,14 @@ TEST_F(InvoiceEditorTest, StandardInvoiceStaysAReusableStartingPoint)
         EXPECT_TRUE(heads.locate({"Customer"}, {data::Value("Standard Cash")}));
         EXPECT_TRUE(heads.locate({"Customer"}, {data::Value("Smith & Co")}));
     }
+    // The copy could not keep the standard invoice's number: it got the next one, and the
+    // print wrote the counter on.
+    EXPECT_EQ(lastNo, "1");
+    EXPECT_EQ(savedNumbers(), (QStringList{todayNumber(1), todayNumber(2)}));
+    EXPECT_EQ(settingsFile().readString("Invoice", "LastNo", ""), "2");
     messages.clear();
-    closeEditor();  // after a standard invoice was opened: no questions, no counter written
+    closeEditor();  // after a standard invoice was opened: no questions
     EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_EQ(settingsFile().readString("Invoice", "LastNo", ""), lastNo);
 }
 
 TEST_F(InvoiceEditorTest, CreditInvoiceLowersTheCustomerAndRaisesTheProducts)
@@ -534,8 +539,10 @@ TEST_F(InvoiceEditorTest, AnEngineErrorWhileSavingKeepsTheInvoiceAndWritesNothin
     e.btnPrint->click();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
-    EXPECT_EQ(e.invoiceRows().recordCount(), 1);  // still on screen, complete
-    EXPECT_FALSE(e.isLocked());
+    EXPECT_TRUE(messages.shown[0].text.contains("printed but not saved"));
+    EXPECT_EQ(e.invoiceRows().recordCount(), 1);  // still on screen, complete, as printed
+    EXPECT_TRUE(e.isLocked());
+    EXPECT_TRUE(e.printedUnsaved());
     hold.rollback();
     EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), Money());  // nothing half-written
     EXPECT_EQ(headCount(), 0);
@@ -587,4 +594,184 @@ TEST_F(InvoiceEditorTest, AWholeInvoiceGoesThroughThePreviewToTheRealPrintQueue)
     data::Table saved(*s, QStringLiteral("IRow"));
     saved.open();
     EXPECT_EQ(saved.recordCount(), 45);
+}
+
+// Automatic numbers: the counter is written when a number goes to a printed invoice, and
+// no number that a saved invoice holds is given, whatever the counter says.
+TEST_F(InvoiceEditorTest, APrintedNumberIsNeverGivenAgain)
+{
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"));
+    writeSettings("[Invoice]\nAutonum=1\n");
+    answerPreview({PreviewAnswer::PrintAll});
+    const auto printOne = [this] {
+        testsupport::showActive(*editor);  // active again after the preview
+        newInvoice(QStringLiteral("42"));
+        typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("1"), QString(), QStringLiteral("5"));
+        leaveRowsGrid();
+        editor->btnPrint->click();
+    };
+    openEditor();
+    printOne();
+    printOne();
+    EXPECT_EQ(settingsFile().readString("Invoice", "LastNo", ""), "2");
+    EXPECT_EQ(settingsFile().readString("Invoice", "LastDate", ""), core::Date::today().format("yyyy-MM-dd"));
+
+    // Killed right after the second print: the next editor goes on at 3.
+    dropEditor();
+    openEditor();
+    newInvoice(QStringLiteral("42"));
+    EXPECT_EQ(editor->edInvNo->text(), todayNumber(3));
+
+    // A counter that fell behind (a settings file put back from a copy) passes over the
+    // numbers the saved invoices hold.
+    dropEditor();
+    writeSettings("[Invoice]\nAutonum=1\nLastDate=" + core::Date::today().format("yyyy-MM-dd").toUtf8() + "\nLastNo=1\n");
+    openEditor();
+    printOne();
+    EXPECT_EQ(savedNumbers(), (QStringList{todayNumber(1), todayNumber(2), todayNumber(3)}));
+}
+
+// Opened, given a customer and printed, a saved standard invoice becomes a new invoice with
+// a number of its own; closing then writes no counter, and the next invoice goes on from
+// the number the print gave.
+TEST_F(InvoiceEditorTest, ACopyOfTheStandardInvoiceUsesUpItsNumber)
+{
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"));
+    writeSettings("[Invoice]\nAutonum=1\n");
+    openEditor();
+    newInvoice(QStringLiteral("S"), QStringLiteral("Standard"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("1"), QString(), QStringLiteral("5"));
+    leaveRowsGrid();
+    messages.answers = {false, true};  // print? no; save? yes
+    closeEditor();
+    ASSERT_EQ(headCount(), 1);
+
+    openEditor();
+    pickCustomer = QStringLiteral("Standard");
+    editor->btnOpen->click();
+    const QString copyNumber = editor->edInvNo->text();
+    EXPECT_EQ(copyNumber, todayNumber(2));
+    editor->edCust->setText(QStringLiteral("Smith & Co"));
+    answerPreview({PreviewAnswer::PrintAll});
+    editor->btnPrint->click();
+    messages.clear();
+    closeEditor();
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    openEditor();
+    newInvoice(QStringLiteral("42"));
+    typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("1"), QString(), QStringLiteral("5"));
+    leaveRowsGrid();
+    editor->btnPrint->click();
+    EXPECT_EQ(savedNumbers(), (QStringList{QString(), copyNumber, todayNumber(3)}));
+}
+
+TEST_F(InvoiceEditorTest, ATypedNumberAnotherInvoiceHoldsIsNotPrinted)
+{
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"));
+    TfmInvoice& e = openEditor();
+    answerPreview({PreviewAnswer::PrintAll});
+    for (int i = 0; i < 2; ++i) {
+        testsupport::showActive(e);  // active again after the preview
+        newInvoice(QStringLiteral("42"));
+        e.edInvNo->setText(QStringLiteral("1001"));
+        typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("1"), QString(), QStringLiteral("5"));
+        leaveRowsGrid();
+        messages.clear();
+        e.btnPrint->click();
+    }
+    EXPECT_EQ(previewsShown(), 1);
+    EXPECT_EQ(messages.texts(), QStringList{"The invoice number 1001 is already given to another invoice."});
+    EXPECT_FALSE(e.IsPrinted);
+    EXPECT_FALSE(e.isLocked());
+    EXPECT_EQ(e.invoiceRows().recordCount(), 1);
+    EXPECT_EQ(headCount(), 1);
+    messages.answers = {false, false};
+}
+
+namespace {
+
+// A disk that is full for the invoice rows: no new page for that table on the editor's
+// connection.
+void setRowsDiskFull(TfmInvoice& e, bool full)
+{
+    data::Session& session = e.invoiceHeads().session();
+    data::Query pages(session);
+    pages.setSql(QStringLiteral("PRAGMA \"IRow\".page_count"));
+    pages.open();
+    const qint64 limit = full ? pages.field(0).asInt() : 1000000000;
+    data::Query set(session);
+    set.setSql(QStringLiteral("PRAGMA \"IRow\".max_page_count = %1").arg(limit));
+    set.open();
+}
+
+} // namespace
+
+TEST_F(InvoiceEditorTest, APrintedInvoiceWhoseSavingFailedStaysUntilItIsSaved)
+{
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"));
+    addProduct(QStringLiteral("P1"), QStringLiteral("Widget"));
+    writeSettings("[Invoice]\nAutonum=1\n");
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("42"));
+    // More rows than the rows table's last page holds: they need a page the full disk does not give.
+    data::Table& rows = e.invoiceRows();
+    for (int n = 1; n <= 80; ++n) {
+        rows.append();
+        rows.fieldByName("Code").setString(QStringLiteral("P1"));
+        rows.fieldByName("Description").setString(QStringLiteral("A widget of the long kind, number %1").arg(n));
+        rows.fieldByName("Qty").setDouble(1);
+        rows.fieldByName("Price").setMoney(m("0.25"));
+        rows.post();
+    }
+    e.gdInvoiceRowsColExit(TfmInvoice::ColPrice);
+    const QString number = e.edInvNo->text();
+    setRowsDiskFull(e, true);
+
+    answerPreview({PreviewAnswer::PrintAll});
+    messages.clear();
+    e.btnPrint->click();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
+    EXPECT_TRUE(messages.shown[0].text.contains("database or disk is full")) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains("printed but not saved"));
+    EXPECT_TRUE(e.printedUnsaved());
+    EXPECT_TRUE(e.isLocked());
+    EXPECT_EQ(e.edInvNo->text(), number);
+    EXPECT_EQ(e.edCust->text(), QStringLiteral("Smith & Co"));
+    EXPECT_EQ(rows.recordCount(), 80);
+    EXPECT_EQ(headCount(), 0);
+    EXPECT_EQ(savedRowCount(), 0);
+    EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), Money());
+    EXPECT_FALSE(settingsFile().hasKey("Invoice", "LastNo"));
+
+    // Closing while the disk is still full keeps the window open, the invoice in it.
+    messages.clear();
+    messages.answers = {true};
+    e.close();
+    EXPECT_TRUE(e.isVisible());
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(messages.texts()[0], "Save the invoice?");
+    EXPECT_TRUE(e.printedUnsaved());
+    EXPECT_EQ(savedRowCount(), 0);
+
+    // With room again, "New" offers to save it: saved as printed, the statistics raised once.
+    setRowsDiskFull(e, false);
+    messages.clear();
+    messages.answers = {true};
+    e.btnNewInvoice->click();
+    EXPECT_EQ(messages.texts(), QStringList{"Save the invoice?"});
+    EXPECT_FALSE(e.printedUnsaved());
+    EXPECT_EQ(savedNumbers(), QStringList{number});
+    EXPECT_EQ(periodsSales("Customers", "Cust. no", "42"), m("20"));
+    EXPECT_EQ(periodsSales("Products", "Code", "P1"), m("20"));
+    EXPECT_EQ(settingsFile().readInteger("Invoice", "LastNo", 0), 1);
+    {
+        auto s = session();
+        data::Table saved(*s, QStringLiteral("IRow"));
+        saved.open();
+        EXPECT_EQ(saved.recordCount(), 80);  // none left over from the failed saves
+    }
+    EXPECT_EQ(e.edInvNo->text(), todayNumber(2));  // the new invoice
+    messages.answers = {false, false};
 }
