@@ -24,6 +24,9 @@ void fail(sqlite3* db, int rc, const QString& context)
                           QStringLiteral("Required field missing in %1: %2").arg(context, sqliteMessage), extended);
     default: break;
     }
+    if ((extended & 0xff) == SQLITE_READONLY)
+        throw EngineError(SqlError, QStringLiteral("%1: the file or its folder is read-only, so nothing can be saved").arg(context),
+                          extended);
     if ((extended & 0xff) == SQLITE_NOTADB)
         throw EngineError(NotATable, QStringLiteral("%1: %2").arg(context, sqliteMessage), extended);
     throw EngineError(SqlError, QStringLiteral("%1: %2").arg(context, sqliteMessage), extended);
