@@ -198,6 +198,7 @@ Outcome makeBackup(const QString& dataFolder, const QString& target, const QDate
             return abandon(failed(QStringLiteral("%1 could not be copied: %2.").arg(KeyFileName, error)));
         sums.insert(KeyFileName, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
         sizes.insert(KeyFileName, bytes.size());
+        progress.forFile()(bytes.size());
     }
     error = platform::writeFile(folder + QLatin1Char('/') + ChecksumFileName, checksumList(sums));
     if (!error.isEmpty())

@@ -147,8 +147,11 @@ TEST_F(StartTest, ATableThatCannotBeUsedIsNamedAtStartWithItsCause)
          {"The invoice being written (TRow.db): it was written by a newer version of the program (table version 3)."}},
     };
     for (const Case& c : cases) {
+        // A copy of the fixture's program folder (a fresh one takes a second to make).
         Folder program;
-        data::createDataFolder(program.path());
+        for (const QString& name : QDir(folder.dataFolder()).entryList(QDir::Files))
+            QFile::copy(folder.dataFolder() + "/" + name, program.dataFolder() + "/" + name);
+        QFile::copy(folder.path() + "/Zovidu.keys", program.path() + "/Zovidu.keys");
         QDir::setCurrent(program.path());
         c.harm(program);
         messages.clear();
@@ -167,6 +170,7 @@ TEST_F(StartTest, ATableThatCannotBeUsedIsNamedAtStartWithItsCause)
 
 TEST_F(StartTest, RestoreOfferedAtStartBringsADamagedBookBack)
 {
+    QDir().mkpath(folder.path() + "/media");
     const setup::Outcome backup = setup::makeBackup(folder.dataFolder(), folder.path() + "/media", QDateTime::currentDateTime());
     ASSERT_FALSE(backup.folder.isEmpty()) << backup.error.toStdString();
     const QByteArray notes = folder.readFile("Databases/Notes.db");

@@ -6,6 +6,7 @@
 #include "data/TableCheck.h"
 #include "support/TableFiles.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <functional>
@@ -14,9 +15,24 @@
 
 namespace {
 
-QString keyFile(const datatest::DataFolder& folder)
+using Folder = testsupport::TempProgramFolder;
+
+QString keyFile(const Folder& folder)
 {
-    return data::KeyFile::pathForDataFolder(folder.path());
+    return folder.path() + QStringLiteral("/Zovidu.keys");
+}
+
+QString table(const Folder& folder, const char* name)
+{
+    return folder.dataFolder() + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".db");
+}
+
+// A copy of a data folder and its key file (a fresh one takes a second to make).
+void copyProgramFolder(const Folder& from, const Folder& to)
+{
+    for (const QString& name : QDir(from.dataFolder()).entryList(QDir::Files))
+        QFile::copy(from.dataFolder() + QLatin1Char('/') + name, to.dataFolder() + QLatin1Char('/') + name);
+    QFile::copy(keyFile(from), keyFile(to));
 }
 
 QStringList faults(const QList<data::TableReport>& reports)
@@ -39,47 +55,49 @@ TEST(TableCheck, EachFaultIsNamedWithItsTableAndCause)
     using data::TableFault;
     struct Case {
         const char* name;
-        std::function<void(datatest::DataFolder&)> harm;
+        std::function<void(const Folder&)> harm;
         QStringList expected;
         data::CheckDepth depth = data::CheckDepth::Open;
     };
     const QStringList encrypted{fault("Customers", TableFault::NoKeyFile), fault("Products", TableFault::NoKeyFile),
                                 fault("IHead", TableFault::NoKeyFile), fault("IRow", TableFault::NoKeyFile)};
+    datatest::DataFolder made;
+    datatest::DataFolder other;
     const Case cases[] = {
-        {"sound", [](datatest::DataFolder&) {}, {}, data::CheckDepth::Integrity},
-        {"missing file", [](datatest::DataFolder& f) { QFile::remove(f.file("Notes")); }, {fault("Notes", TableFault::Missing)}},
-        {"no key file", [](datatest::DataFolder& f) { QFile::remove(keyFile(f)); }, encrypted},
+        {"sound", [](const Folder&) {}, {}, data::CheckDepth::Integrity},
+        {"missing file", [](const Folder& f) { QFile::remove(table(f, "Notes")); }, {fault("Notes", TableFault::Missing)}},
+        {"no key file", [](const Folder& f) { QFile::remove(keyFile(f)); }, encrypted},
         {"key file of another installation",
-         [](datatest::DataFolder& f) {
-             datatest::DataFolder other;
+         [&](const Folder& f) {
              QFile::remove(keyFile(f));
-             QFile::copy(keyFile(other), keyFile(f));
+             QFile::copy(keyFile(other.program), keyFile(f));
          },
          {fault("Customers", TableFault::WrongKey), fault("Products", TableFault::WrongKey),
           fault("IHead", TableFault::WrongKey), fault("IRow", TableFault::WrongKey)}},
         {"not a table",
-         [](datatest::DataFolder& f) {
-             QFile::remove(f.file("Taxes"));
-             f.program.writeFile("Databases/Taxes.db", "Just some text, no table at all.");
+         [](const Folder& f) {
+             QFile::remove(table(f, "Taxes"));
+             f.writeFile("Databases/Taxes.db", "Just some text, no table at all.");
          },
          {fault("Taxes", TableFault::NotATable)}},
         {"a table of another name",
-         [](datatest::DataFolder& f) {
-             QFile::remove(f.file("Taxes"));
-             QFile::copy(f.file("Groups"), f.file("Taxes"));
+         [](const Folder& f) {
+             QFile::remove(table(f, "Taxes"));
+             QFile::copy(table(f, "Groups"), table(f, "Taxes"));
          },
          {fault("Taxes", TableFault::NotATable)}},
-        {"newer version", [](datatest::DataFolder& f) { testsupport::setFileVersion(f.file("Printrow"), 7); },
+        {"newer version", [](const Folder& f) { testsupport::setFileVersion(table(f, "Printrow"), 7); },
          {fault("Printrow", TableFault::NewerVersion)}},
         // A damaged page past the header opens, so only the full check finds it.
-        {"damaged page, quick check", [](datatest::DataFolder& f) { testsupport::damagePage(f.file("Taxes"), 2); }, {}},
-        {"damaged page, integrity check", [](datatest::DataFolder& f) { testsupport::damagePage(f.file("Taxes"), 2); },
+        {"damaged page, quick check", [](const Folder& f) { testsupport::damagePage(table(f, "Taxes"), 2); }, {}},
+        {"damaged page, integrity check", [](const Folder& f) { testsupport::damagePage(table(f, "Taxes"), 2); },
          {fault("Taxes", TableFault::Damaged)}, data::CheckDepth::Integrity},
     };
     for (const Case& c : cases) {
-        datatest::DataFolder folder;
+        Folder folder;
+        copyProgramFolder(made.program, folder);
         c.harm(folder);
-        EXPECT_EQ(faults(data::checkTables(folder.path(), keyFile(folder), c.depth)), c.expected) << c.name;
+        EXPECT_EQ(faults(data::checkTables(folder.dataFolder(), keyFile(folder), c.depth)), c.expected) << c.name;
     }
 }
 

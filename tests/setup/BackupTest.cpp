@@ -21,6 +21,7 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -234,7 +235,7 @@ TEST_F(BackupTest, ARestoreSwapsInTheWholeBackupAndKeepsTheOldDataWithItsKeys)
     EXPECT_EQ(snapshot(kept).value("Zovidu.keys"), before.value("Zovidu.keys"));
     EXPECT_TRUE(data::checkTables(kept, kept + "/Zovidu.keys", data::CheckDepth::Open).isEmpty());
     // Nothing half-done is left beside them.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"Databases", safety[0], "Help", "Zovidu.keys", "media"}));
 }
 
