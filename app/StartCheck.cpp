@@ -28,8 +28,8 @@ StartCheck checkDataFolderAtStart(const QString& dataFolder)
         if (writable)
             return StartCheck::Sound;
         platform::messages().warning(
-            QStringLiteral("The data folder %1 is read-only: you can look at your data, but nothing you change "
-                           "can be saved.")
+            QStringLiteral("The data folder %1 is read-only: the program cannot open its tables or save anything "
+                           "there. Start the program in a folder you may write to.")
                 .arg(folder));
         return StartCheck::Faulty;
     }

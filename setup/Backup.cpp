@@ -81,6 +81,11 @@ TfmBackup::TfmBackup(QWidget* parent) : widgets::Form(parent)
     connect(btnStartBackup, &QPushButton::clicked, this, &TfmBackup::btnStartBackupClick);
     connect(btnStartRestore, &QPushButton::clicked, this, &TfmBackup::btnStartRestoreClick);
     connect(btnFolder, &QPushButton::clicked, this, &TfmBackup::btnFolderClick);
+    // Typed by the user only (not while the window is destroyed, as leaving the box would be).
+    connect(edFolder, &QLineEdit::textEdited, this, [this] {
+        if (lbSize->isVisible())
+            showRoom();  // another disk: measured again
+    });
 
     auto* layout = new QVBoxLayout(panel());
     auto* buttons = new QHBoxLayout;
@@ -201,7 +206,7 @@ void TfmBackup::btnStartRestoreClick()
         return;
     }
     if (!platform::messages().confirm(QStringLiteral("Restore the backup in %1?\n\nThe data you have now is kept "
-                                                     "in a safety copy beside it.")
+                                                     "in a safety copy beside the data folder.")
                                           .arg(QDir::toNativeSeparators(backup))))
         return;
     rememberFolder();
