@@ -180,8 +180,7 @@ QList<TableReport> checkTables(const QString& folder, const QString& keyFile, Ch
     const settings::IniFile keys(keyFile);
     QList<TableReport> faults;
     for (const TableDef& def : Schema::tables()) {
-        const QString password = def.encrypted || keysExist ? keys.readString(QStringLiteral("Tables"), def.name, QString())
-                                                            : QString();
+        const QString password = keys.readString(QStringLiteral("Tables"), def.name, QString());
         // The file name as the folder spells it (SQL names tables without regard to case).
         QString path = QDir(folder).filePath(def.name + QStringLiteral(".db"));
         if (!QFileInfo::exists(path))

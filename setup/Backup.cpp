@@ -218,9 +218,10 @@ void TfmBackup::btnStartRestoreClick()
         platform::messages().error(QStringLiteral("The restore was not made. Your data is as it was.\n\n") + outcome.error);
         return;
     }
-    platform::messages().information(
-        QStringLiteral("Restore finished.\n\rRemove the diskette.\n\nThe data you had before is kept in %1")
-            .arg(QDir::toNativeSeparators(outcome.folder)));
+    QString finished = QStringLiteral("Restore finished.\n\rRemove the diskette.");
+    if (!outcome.folder.isEmpty())
+        finished += QStringLiteral("\n\nThe data you had before is kept in %1").arg(QDir::toNativeSeparators(outcome.folder));
+    platform::messages().information(finished);
     platform::messages().plain(QStringLiteral("Please close and restart the program!"));
     close();
 }

@@ -336,7 +336,19 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
     }
     platform::syncFolder(staging);
 
-    // 3. The swap, and the old data kept with the key file that opens it.
+    // 3. The swap, and the old data kept with the key file that opens it. Without a data folder
+    // (offered at start when it was not found) the copy simply takes its place.
+    if (!QFileInfo::exists(data)) {
+        error = platform::renameEntry(staging, data);
+        if (error.isEmpty() && keysChange)
+            error = platform::replaceFile(stagedKeys, currentKeys);
+        if (!error.isEmpty()) {
+            if (QFileInfo::exists(data))
+                platform::renameEntry(data, staging);
+            return abandon(QStringLiteral("The data folder cannot be made: %1.").arg(error));
+        }
+        return Outcome{Outcome::Result::Done, {}, {}};
+    }
     error = platform::exchangeFolders(staging, data);
     if (!error.isEmpty())
         return abandon(QStringLiteral("The data folder cannot be replaced: %1.").arg(error));

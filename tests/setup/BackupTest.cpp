@@ -333,3 +333,16 @@ TEST_F(BackupTest, RestoreTakesTheNewestCompleteBackupOfTheFolder)
     EXPECT_EQ(messages.texts(), QStringList{"No backup was found in the folder " + QDir::toNativeSeparators(folder.path() + "/Help") + "."});
     Q_UNUSED(second);
 }
+
+TEST_F(BackupTest, ARestoreWithoutADataFolderMakesItWithTheBackupsKeys)
+{
+    const QString backup = madeBackup();
+    const QByteArray keyFile = folder.readFile("Zovidu.keys");
+    QDir(folder.dataFolder()).removeRecursively();
+    QFile::remove(keys());
+    const setup::Outcome restored = setup::restoreBackup(backup, folder.dataFolder(), QDateTime::currentDateTime());
+    EXPECT_TRUE(restored.done()) << restored.error.toStdString();
+    EXPECT_TRUE(restored.folder.isEmpty());  // nothing to keep
+    EXPECT_EQ(folder.readFile("Zovidu.keys"), keyFile);
+    EXPECT_TRUE(data::checkTables(folder.dataFolder(), keys(), data::CheckDepth::Integrity).isEmpty());
+}
