@@ -11,6 +11,7 @@
 #include "accounting/Snapshot.h"
 #include "app/CommandWindows.h"
 #include "app/Om.h"
+#include "app/StartCheck.h"
 #include "app/StartPicture.h"
 #include "app/Startup.h"
 #include "app/Update.h"
@@ -91,8 +92,13 @@ void TfmStart::FormCreate()
     app::runStartupSequence(values);
     // The start picture in the middle of the usable screen.
     Image1->move((values.screenWidth - Image1->width()) / 2, (values.usableScreenHeight - Image1->height()) / 2);
-    // Tables of older versions are brought up to date, each step with its own message.
-    data::upgradeTableVersions(values.dataFolder);
+    // A table that cannot be opened is named now, not met later in a window; tables of older
+    // versions are brought up to date, each step with its own message, once all are sound.
+    switch (app::checkDataFolderAtStart(values.dataFolder)) {
+    case app::StartCheck::Sound: data::upgradeTableVersions(values.dataFolder); break;
+    case app::StartCheck::Faulty: break;
+    case app::StartCheck::RestoreWanted: openRestore(); break;
+    }
     printing::installPreviewInterface();
 }
 
@@ -325,6 +331,14 @@ void TfmStart::mnBackupClick()
 {
     app::CommandWindows windows;
     TfmBackup* backup = windows.keep(new TfmBackup(this), &fmBackup);
+    windows.showModal(*backup);
+}
+
+void TfmStart::openRestore()
+{
+    app::CommandWindows windows;
+    TfmBackup* backup = windows.keep(new TfmBackup(this), &fmBackup);
+    backup->btnRestoreClick();
     windows.showModal(*backup);
 }
 

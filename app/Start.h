@@ -85,6 +85,8 @@ public slots:
 
 private:
     void FormCreate();
+    // The backup window, ready to restore (offered at start when a table cannot be used).
+    void openRestore();
     void buildMenu();
     QAction* addCommand(QMenu* menu, const char* name, const QString& caption, void (TfmStart::*handler)());
 };

@@ -5,6 +5,7 @@
 #include "data/KeyDerivation.h"
 #include "data/KeyFile.h"
 #include "data/Table.h"
+#include "data/TableCheck.h"
 #include "data/TableStructure.h"
 
 #include <QDir>
@@ -115,7 +116,11 @@ void Session::open()
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        throw EngineError(SqlError, QStringLiteral("Session \"%1\" cannot open its folder: %2").arg(m_name, message), rc);
+        // Said plainly: the usual cause is a folder the program may not write in.
+        if (!folderIsWritable(m_folder))
+            throw EngineError(SqlError, QStringLiteral("The data folder \"%1\" is read-only: the tables cannot be opened "
+                                                       "there.").arg(QDir::toNativeSeparators(m_folder)), rc);
+        throw EngineError(SqlError, QStringLiteral("The data folder \"%1\" cannot be opened: %2").arg(m_folder, message), rc);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
@@ -144,8 +149,7 @@ void Session::ensureMemory()
     if (m_memoryAttached)
         return;
     if (m_transactionDepth > 0)
-        throw EngineError(SqlError, QStringLiteral("Memory cannot be opened while session \"%1\" has a transaction open")
-                                        .arg(m_name));
+        throw EngineError(SqlError, QStringLiteral("Memory cannot be opened while a transaction is open"));
     keepMemoryAlive();
     sqlite::Statement s(m_db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(MemoryFolder)), MemoryFolder);
     s.bind(1, Value(MemoryUri));
@@ -202,9 +206,9 @@ Session::Attachment Session::attach(const QString& table, const QString& folder)
     }
     detachUnused();
     if (m_transactionDepth > 0)
-        throw EngineError(SqlError, QStringLiteral("Table \"%1\" cannot be opened while session \"%2\" has a "
-                                                   "transaction open: open it before the transaction begins")
-                                        .arg(table, m_name));
+        throw EngineError(SqlError, QStringLiteral("Table \"%1\" cannot be opened while a transaction is "
+                                                   "open: open it before the transaction begins")
+                                        .arg(table));
     if (int(m_attached.size()) >= MaxTablesPerSession)
         throw EngineError(TableLimit,
                           QStringLiteral("Session \"%1\" cannot open table \"%2\": too many tables open").arg(m_name, table));
@@ -263,9 +267,9 @@ void Session::attachFile(const QString& schema, const QString& path, const QStri
             throw EngineError(NotATable, notATable);
         if (m_passwords.isEmpty())
             throw EngineError(PasswordRequired,
-                              QStringLiteral("Table \"%1\" cannot be opened: it is encrypted and session \"%2\" "
-                                             "holds no password for it, or its file is damaged")
-                                  .arg(table, m_name));
+                              QStringLiteral("Table \"%1\" cannot be opened: it is encrypted and there is no "
+                                             "key for it in Zovidu.keys, or its file is damaged")
+                                  .arg(table));
         const QByteArray salt = header.left(16);
         bool opened = false;
         // The table's own password first, then the others in the order given.
@@ -288,9 +292,9 @@ void Session::attachFile(const QString& schema, const QString& path, const QStri
         }
         if (!opened)
             throw EngineError(PasswordRequired,
-                              QStringLiteral("Table \"%1\" cannot be opened: it is encrypted with a password that "
-                                             "session \"%2\" does not hold, or its file is damaged")
-                                  .arg(table, m_name));
+                              QStringLiteral("Table \"%1\" cannot be opened: the key in Zovidu.keys does not open it "
+                                             "(a key file of another installation), or its file is damaged")
+                                  .arg(table));
         info.encrypted = true;
     }
 

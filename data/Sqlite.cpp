@@ -29,6 +29,9 @@ void fail(sqlite3* db, int rc, const QString& context)
     // error as a sum that leaves the range in the program.
     if (sqliteMessage == QLatin1String("integer overflow"))
         throw core::MoneyOverflow();
+    if ((extended & 0xff) == SQLITE_READONLY)
+        throw EngineError(SqlError, QStringLiteral("%1: the file or its folder is read-only, so nothing can be saved").arg(context),
+                          extended);
     if ((extended & 0xff) == SQLITE_NOTADB)
         throw EngineError(NotATable, QStringLiteral("%1: %2").arg(context, sqliteMessage), extended);
     throw EngineError(SqlError, QStringLiteral("%1: %2").arg(context, sqliteMessage), extended);

@@ -1,23 +1,21 @@
 #include "setup/Backup.h"
 
 #include "core/StartupValues.h"
-#include "data/KeyFile.h"
+#include "platform/FileCopy.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
+#include "setup/BackupJob.h"
 
-#include <QApplication>
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,6 +81,11 @@ TfmBackup::TfmBackup(QWidget* parent) : widgets::Form(parent)
     connect(btnStartBackup, &QPushButton::clicked, this, &TfmBackup::btnStartBackupClick);
     connect(btnStartRestore, &QPushButton::clicked, this, &TfmBackup::btnStartRestoreClick);
     connect(btnFolder, &QPushButton::clicked, this, &TfmBackup::btnFolderClick);
+    // Typed by the user only (not while the window is destroyed, as leaving the box would be).
+    connect(edFolder, &QLineEdit::textEdited, this, [this] {
+        if (lbSize->isVisible())
+            showRoom();  // another disk: measured again
+    });
 
     auto* layout = new QVBoxLayout(panel());
     auto* buttons = new QHBoxLayout;
@@ -126,51 +129,39 @@ void TfmBackup::rememberFolder()
 
 void TfmBackup::btnFolderClick()
 {
-    if (const auto folder = platform::askExistingFolder(this, QStringLiteral("Backup folder"), backupFolder()))
+    if (const auto folder = platform::askExistingFolder(this, QStringLiteral("Backup folder"), backupFolder())) {
         edFolder->setText(*folder);
-}
-
-QStringList TfmBackup::backupFiles(const QString& dataFolder)
-{
-    QStringList files;
-    const QFileInfoList entries =
-        QDir(dataFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        // The logotype belongs to this computer, and names with a leading "." are the
-        // program's own work files.
-        if (name.startsWith(QLatin1Char('.')) || name.compare(QLatin1String("LOGO.BMP"), Qt::CaseInsensitive) == 0)
-            continue;
-        files << name;
+        if (lbSize->isVisible())
+            showRoom();  // another disk: measured again
     }
-    return files;
 }
 
 void TfmBackup::btnBackupClick()
 {
-    const QString dataFolder = core::startupValues().dataFolder;
-    m_files = backupFiles(dataFolder);
-    m_totalSize = 0;
-    for (const QString& name : m_files) {
-        QFile file(dataFolder + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            platform::messages().error(file.errorString());
-            return;
-        }
-        m_totalSize += file.size();
-        QApplication::processEvents();
+    QString error;
+    const qint64 total = setup::backupSize(core::startupValues().dataFolder, &error);
+    if (total < 0) {
+        platform::messages().error(error);
+        return;
     }
+    m_totalSize = total;
     btnBackup->hide();
     btnRestore->hide();
     lbBackupLead->show();
     lbSize->setText(QString::number(m_totalSize / 1000) + QStringLiteral(" kB"));
     lbSize->show();
-    if (m_totalSize <= MaximumSize) {
-        Memo2->show();
-        btnStartBackup->show();
-    } else {
-        Memo1->show();
-    }
+    showRoom();
+}
+
+// The data must fit on the backup folder's disk; a folder not there yet is checked when the
+// backup starts.
+void TfmBackup::showRoom()
+{
+    m_room = platform::freeSpace(backupFolder());
+    const bool fits = m_room < 0 || m_totalSize <= m_room;
+    Memo2->setVisible(fits);
+    btnStartBackup->setVisible(fits);
+    Memo1->setVisible(!fits);
 }
 
 void TfmBackup::btnRestoreClick()
@@ -181,83 +172,56 @@ void TfmBackup::btnRestoreClick()
     btnStartRestore->show();
 }
 
-QStringList TfmBackup::copyFiles(const QStringList& names, const QString& from, const QString& to)
-{
-    QStringList failed;
-    for (const QString& name : names) {
-        const QString target = to + QLatin1Char('/') + name;
-        const QString temporary = target + QStringLiteral(".part");
-        QFile::remove(temporary);
-        // Copy beside the old file first, so a failed copy never leaves half a file behind.
-        if (!QFile::copy(from + QLatin1Char('/') + name, temporary)
-            || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(temporary, target)) {
-            QFile::remove(temporary);
-            failed << name;
-        }
-        QApplication::processEvents();
-    }
-    return failed;
-}
-
 void TfmBackup::btnStartBackupClick()
 {
-    const QString folder = backupFolder();
-    const QStorageInfo storage(folder);
-    if (!QFileInfo(folder).isDir() || !storage.isValid() || !storage.isReady()
-        || storage.bytesAvailable() < m_totalSize) {
-        platform::messages().information(QStringLiteral("Too little room on the diskette! Change to an empty diskette."));
-        return;
-    }
     rememberFolder();
     lbBackupProgress->show();
-    const QString dataFolder = core::startupValues().dataFolder;
-    QStringList failed = copyFiles(m_files, dataFolder, folder);
-    // The tables' key file goes with them, or the encrypted tables could not be read back
-    // on another computer.
-    const QFileInfo keys(data::KeyFile::pathForDataFolder(dataFolder));
-    if (keys.exists()) {
-        failed << copyFiles({keys.fileName()}, keys.absolutePath(), folder);
-        QFile::setPermissions(folder + QLatin1Char('/') + keys.fileName(), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    const setup::Outcome outcome =
+        setup::makeBackup(core::startupValues().dataFolder, backupFolder(), QDateTime::currentDateTime());
     lbBackupProgress->hide();
-    if (!failed.isEmpty()) {
-        platform::messages().error(QStringLiteral("These files could not be copied:\n") + failed.join(QLatin1Char('\n')));
+    switch (outcome.result) {
+    case setup::Outcome::Result::NoRoom:
+        platform::messages().information(QStringLiteral("Too little room on the diskette! Change to an empty diskette."));
         return;
+    case setup::Outcome::Result::Cancelled:
+        platform::messages().information(QStringLiteral("The backup was cancelled. Nothing was kept of it."));
+        return;
+    case setup::Outcome::Result::Failed:
+        platform::messages().error(QStringLiteral("The backup was not made. Nothing was kept of it.\n\n") + outcome.error);
+        return;
+    case setup::Outcome::Result::Done: break;
     }
-    platform::messages().information(QStringLiteral("Backup finished.\n\rRemove the diskette."));
+    platform::messages().information(QStringLiteral("Backup finished.\n\rRemove the diskette.\n\nThe backup is in %1")
+                                         .arg(QDir::toNativeSeparators(outcome.folder)));
     close();
 }
 
 void TfmBackup::btnStartRestoreClick()
 {
     const QString folder = backupFolder();
-    if (!QFileInfo(folder).isDir()) {
-        platform::messages().error(QStringLiteral("The backup folder %1 was not found.").arg(QDir::toNativeSeparators(folder)));
+    const QString backup = setup::findBackup(folder);
+    if (backup.isEmpty()) {
+        platform::messages().error(
+            QStringLiteral("No backup was found in the folder %1.").arg(QDir::toNativeSeparators(folder)));
         return;
     }
+    if (!platform::messages().confirm(QStringLiteral("Restore the backup in %1?\n\nThe data you have now is kept "
+                                                     "in a safety copy beside the data folder.")
+                                          .arg(QDir::toNativeSeparators(backup))))
+        return;
     rememberFolder();
     lbRestoreProgress->show();
-    const QString dataFolder = core::startupValues().dataFolder;
-    const QFileInfo keys(data::KeyFile::pathForDataFolder(dataFolder));
-    QStringList names;
-    bool withKeys = false;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (entry.fileName().startsWith(QLatin1Char('.')))
-            continue;
-        if (entry.fileName() == keys.fileName())
-            withKeys = true;  // the key file goes back beside the data folder
-        else
-            names << entry.fileName();
-    }
-    QStringList failed = copyFiles(names, folder, dataFolder);
-    if (withKeys) {
-        failed << copyFiles({keys.fileName()}, folder, keys.absolutePath());
-        QFile::setPermissions(keys.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    const setup::Outcome outcome =
+        setup::restoreBackup(backup, core::startupValues().dataFolder, QDateTime::currentDateTime());
     lbRestoreProgress->hide();
-    if (!failed.isEmpty())
-        platform::messages().error(QStringLiteral("These files could not be copied:\n") + failed.join(QLatin1Char('\n')));
-    platform::messages().information(QStringLiteral("Restore finished.\n\rRemove the diskette."));
+    if (!outcome.done()) {
+        platform::messages().error(QStringLiteral("The restore was not made. Your data is as it was.\n\n") + outcome.error);
+        return;
+    }
+    QString finished = QStringLiteral("Restore finished.\n\rRemove the diskette.");
+    if (!outcome.folder.isEmpty())
+        finished += QStringLiteral("\n\nThe data you had before is kept in %1").arg(QDir::toNativeSeparators(outcome.folder));
+    platform::messages().information(finished);
     platform::messages().plain(QStringLiteral("Please close and restart the program!"));
     close();
 }

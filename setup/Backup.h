@@ -9,15 +9,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// "Backup - Restore": copies the data folder's files (tables and settings files, not the
-// logotype and not names beginning with ".") to a backup folder, or copies a backup
-// folder's files back into the data folder. The backup folder stands in for the diskette:
-// a folder on removable media, kept in the invoice settings.
+// "Backup - Restore": backs the data folder up into a new dated folder inside the chosen
+// backup folder, or restores a backup into the data folder, all or nothing (the work itself
+// is setup/BackupJob). The backup folder stands in for the diskette: a folder, usually on
+// removable media, kept in the invoice settings.
 class TfmBackup : public widgets::Form {
     Q_OBJECT
 public:
-    static constexpr qint64 MaximumSize = 1'400'000;  // what one backup medium is meant to hold
-
     explicit TfmBackup(QWidget* parent = nullptr);
 
     QPushButton* btnBackup;
@@ -42,16 +40,15 @@ public:
     void btnFolderClick();
 
     qint64 totalSize() const { return m_totalSize; }
-    // The data folder's files a backup copies.
-    static QStringList backupFiles(const QString& dataFolder);
+    // The free room of the backup folder's disk when the data was measured; -1 when unknown.
+    qint64 room() const { return m_room; }
 
 private:
     void FormCreate();
     QString backupFolder() const;
     void rememberFolder();
-    // Copies files between folders, replacing; returns the names that could not be copied.
-    static QStringList copyFiles(const QStringList& names, const QString& from, const QString& to);
+    void showRoom();
 
     qint64 m_totalSize = 0;
-    QStringList m_files;
+    qint64 m_room = -1;
 };

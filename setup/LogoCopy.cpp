@@ -1,6 +1,7 @@
 #include "setup/LogoCopy.h"
 
 #include "core/StartupValues.h"
+#include "platform/FileCopy.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -8,10 +9,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+
+namespace {
+
+const QString NotFound = QStringLiteral("No logotype found in that path.");
+
+} // namespace
 
 TfmLogoCopy::TfmLogoCopy(QWidget* parent) : widgets::Form(parent)
 {
@@ -27,7 +35,7 @@ TfmLogoCopy::TfmLogoCopy(QWidget* parent) : widgets::Form(parent)
     btnSearch = new QPushButton(QStringLiteral("Search"), panel());
     btnSearch->setObjectName(QStringLiteral("btnSearch"));
     btnSearch->setAutoDefault(false);
-    Label3 = new QLabel(QStringLiteral("No logotype found in that path."), panel());
+    Label3 = new QLabel(NotFound, panel());
     Label3->setObjectName(QStringLiteral("Label3"));
     Image1 = new QLabel(panel());
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -104,7 +112,11 @@ std::optional<QString> TfmLogoCopy::SearchFile(const QString& fileName, const QS
 void TfmLogoCopy::btnSearchClick()
 {
     m_chosen.clear();
+    Label3->setText(NotFound);
     Label3->hide();
+    Label2->hide();
+    btnYes->hide();
+    btnNo->hide();
     Image1->hide();
     Label4->hide();
     const std::optional<QString> folder = SearchFile(QStringLiteral("Logotype.bmp"), edDrive->text());
@@ -113,10 +125,19 @@ void TfmLogoCopy::btnSearchClick()
         return;
     }
     const QFileInfoList matches = QDir(*folder).entryInfoList(QDir::Files | QDir::Hidden);
+    QString found;
     for (const QFileInfo& f : matches)
         if (f.fileName().compare(QLatin1String("Logotype.bmp"), Qt::CaseInsensitive) == 0)
-            m_chosen = f.absoluteFilePath();
-    Image1->setPixmap(QPixmap(m_chosen));
+            found = f.absoluteFilePath();
+    // Only a picture is offered: a damaged file would replace a working logotype.
+    const QPixmap picture(found);
+    if (picture.isNull()) {
+        Label3->setText(QStringLiteral("%1 is not a picture that can be shown.").arg(QDir::toNativeSeparators(found)));
+        Label3->show();
+        return;
+    }
+    m_chosen = found;
+    Image1->setPixmap(picture);
     Image1->show();
     Label2->show();
     btnYes->show();
@@ -125,20 +146,24 @@ void TfmLogoCopy::btnSearchClick()
 
 void TfmLogoCopy::btnYesClick()
 {
-    // The logotype goes into the data folder of the installation that is running.
+    // The logotype goes into the data folder of the installation that is running, replacing
+    // the old one in one step; the bytes written are the ones just found to be a picture.
     const QString target = core::startupValues().dataFolder + QStringLiteral("/Logo.bmp");
-    const QString temporary = target + QStringLiteral(".part");
-    QFile::remove(temporary);
     QFile source(m_chosen);
-    if (m_chosen.isEmpty() || !source.copy(temporary)) {
+    QByteArray bytes;
+    if (m_chosen.isEmpty() || !source.open(QIODevice::ReadOnly)) {
         platform::messages().error(QStringLiteral("The logotype could not be installed: %1").arg(source.errorString()));
         return;
     }
-    QFile::remove(target);
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        platform::messages().error(QStringLiteral("The logotype could not be installed in %1.")
-                                       .arg(QDir::toNativeSeparators(core::startupValues().dataFolder)));
+    bytes = source.readAll();
+    if (QImage::fromData(bytes).isNull()) {
+        platform::messages().error(QStringLiteral("The logotype could not be installed: %1 is not a picture.")
+                                       .arg(QDir::toNativeSeparators(m_chosen)));
+        return;
+    }
+    if (const QString error = platform::writeFile(target, bytes); !error.isEmpty()) {
+        platform::messages().error(QStringLiteral("The logotype could not be installed in %1: %2")
+                                       .arg(QDir::toNativeSeparators(core::startupValues().dataFolder), error));
         return;
     }
     Label4->show();

@@ -10,7 +10,8 @@ class QPushButton;
 
 // "Install logotype": finds a picture named "Logotype.bmp" below a folder, shows it, and on
 // the user's consent copies it as "Logo.bmp" into the data folder, where documents and
-// reports find it.
+// reports find it. A file of that name that does not load as a picture is not offered, and
+// the old logotype is replaced in one step, never deleted first.
 class TfmLogoCopy : public widgets::Form {
     Q_OBJECT
 public:

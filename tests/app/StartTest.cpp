@@ -15,9 +15,13 @@
 #include "platform/Screen.h"
 #include "platform/SystemFormats.h"
 #include "report/PreviewInterface.h"
+#include "setup/Backup.h"
+#include "setup/BackupJob.h"
+#include "support/TableFiles.h"
 #include "support/TempFolder.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QFile>
 #include "data/Schema.h"
@@ -112,15 +116,80 @@ TEST_F(StartTest, TablesOfOlderVersionsAreUpgradedOnceWithTheirMessages)
     EXPECT_EQ(s.tableVersion(QStringLiteral("Customers")), 4);
 }
 
-TEST_F(StartTest, ADataFolderWithoutTablesStillStartsAndSaysWhy)
+TEST_F(StartTest, ATableThatCannotBeUsedIsNamedAtStartWithItsCause)
 {
-    for (const QString& f : QDir(folder.dataFolder()).entryList({"*.db"}))
-        QFile::remove(folder.dataFolder() + "/" + f);
-    TfmStart start;
-    ASSERT_FALSE(messages.shown.isEmpty());
-    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("Customers"))) << messages.shown[0].text.toStdString();
-    EXPECT_TRUE(start.MainMenu1->isEnabled());
+    using Folder = testsupport::TempProgramFolder;
+    struct Case {
+        const char* name;
+        std::function<void(const Folder&)> harm;
+        QStringList says;
+    };
+    const Case cases[] = {
+        {"no tables at all",
+         [](const Folder& f) {
+             for (const QString& name : QDir(f.dataFolder()).entryList({"*.db"}))
+                 QFile::remove(f.dataFolder() + "/" + name);
+         },
+         {"The customer register (Customers.db): the file is missing.", "The fixed assets (Assets.db): the file is missing."}},
+        {"no key file", [](const Folder& f) { QFile::remove(f.path() + "/Zovidu.keys"); },
+         {"The saved invoices (IHead.db): it is encrypted and the key file Zovidu.keys is missing."}},
+        {"key file of another installation",
+         [](const Folder& f) {
+             Folder other;
+             data::createDataFolder(other.path());
+             QFile::remove(f.path() + "/Zovidu.keys");
+             QFile::copy(other.path() + "/Zovidu.keys", f.path() + "/Zovidu.keys");
+         },
+         {"The product register (Products.db): the key in Zovidu.keys does not open it"}},
+        {"not a table", [](const Folder& f) { f.writeFile("Databases/Groups.db", "a letter saved under the wrong name"); },
+         {"The accounting groups (Groups.db): the file is not a table of this program."}},
+        {"a newer version", [](const Folder& f) { testsupport::setFileVersion(f.dataFolder() + "/TRow.db", 3); },
+         {"The invoice being written (TRow.db): it was written by a newer version of the program (table version 3)."}},
+    };
+    for (const Case& c : cases) {
+        // A copy of the fixture's program folder (a fresh one takes a second to make).
+        Folder program;
+        for (const QString& name : QDir(folder.dataFolder()).entryList(QDir::Files))
+            QFile::copy(folder.dataFolder() + "/" + name, program.dataFolder() + "/" + name);
+        QFile::copy(folder.path() + "/Zovidu.keys", program.path() + "/Zovidu.keys");
+        QDir::setCurrent(program.path());
+        c.harm(program);
+        messages.clear();
+        messages.defaultAnswer = false;  // no restore now
+        TfmStart start;
+        ASSERT_EQ(messages.shown.size(), 1) << c.name << ": " << messages.texts().join("|").toStdString();
+        EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Confirmation) << c.name;
+        const QString text = messages.shown[0].text;
+        EXPECT_TRUE(text.endsWith("Restore your data from a backup now?")) << c.name;
+        for (const QString& line : c.says)
+            EXPECT_TRUE(text.contains(line)) << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains("dbs")) << c.name;
+        EXPECT_TRUE(start.MainMenu1->isEnabled());
+    }
+}
+
+TEST_F(StartTest, RestoreOfferedAtStartBringsADamagedBookBack)
+{
+    QDir().mkpath(folder.path() + "/media");
+    const setup::Outcome backup = setup::makeBackup(folder.dataFolder(), folder.path() + "/media", QDateTime::currentDateTime());
+    ASSERT_FALSE(backup.folder.isEmpty()) << backup.error.toStdString();
+    const QByteArray notes = folder.readFile("Databases/Notes.db");
+    folder.writeFile("Databases/Notes.db", "overwritten by accident");
+    bool offered = false;
+    platform::ScopedModalHandler handler([&](QDialog& dialog) {
+        auto* window = dynamic_cast<TfmBackup*>(&dialog);
+        offered = window && window->btnStartRestore->isVisible();
+        if (offered) {
+            window->edFolder->setText(folder.path() + "/media");
+            window->btnStartRestore->click();
+        }
+        dialog.close();
+        return int(QDialog::Rejected);
+    });
+    { TfmStart start; }
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(folder.readFile("Databases/Notes.db"), notes);
+    EXPECT_TRUE(messages.texts().contains("Please close and restart the program!")) << messages.texts().join("|").toStdString();
 }
 
 TEST_F(StartTest, WriteInvoiceMakesTheEditorWithItsCompanionsAndReleasesThemAll)

@@ -84,3 +84,31 @@ TEST_F(LogoCopyTest, NothingFoundSaysSoAndAFailedCopyIsReported)
     EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
     EXPECT_FALSE(logo.Label4->isVisible());
 }
+
+TEST_F(LogoCopyTest, AFileThatIsNoPictureIsNotOfferedAndTheLogotypeStays)
+{
+    picture("Databases/Logo.bmp", Qt::red);
+    const QByteArray installed = folder.readFile("Databases/Logo.bmp");
+    folder.writeFile("pictures/Logotype.bmp", "not a picture at all");
+    TfmLogoCopy logo;
+    ASSERT_TRUE(testsupport::showActive(logo));
+    logo.edDrive->setText(folder.path() + "/pictures");
+    logo.btnSearch->click();
+    EXPECT_TRUE(logo.chosenPicture().isEmpty());
+    EXPECT_FALSE(logo.btnYes->isVisible());
+    EXPECT_FALSE(logo.Label2->isVisible());
+    EXPECT_TRUE(logo.Label3->isVisible());
+    EXPECT_TRUE(logo.Label3->text().contains("is not a picture")) << logo.Label3->text().toStdString();
+    logo.btnYesClick();  // even if it were pressed
+    EXPECT_FALSE(logo.Label4->isVisible());
+    EXPECT_EQ(folder.readFile("Databases/Logo.bmp"), installed);
+
+    // A picture found afterwards is offered again, and replaces the logotype without leftovers.
+    picture("pictures/Logotype.bmp", Qt::blue);
+    logo.btnSearch->click();
+    EXPECT_TRUE(logo.btnYes->isVisible());
+    EXPECT_EQ(logo.Label3->text(), QStringLiteral("No logotype found in that path."));
+    logo.btnYes->click();
+    EXPECT_EQ(QImage(folder.dataFolder() + "/Logo.bmp").pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Logo.bmp"});
+}
