@@ -302,7 +302,15 @@ TEST_F(StartTest, UpdateWindowOpensOnlyAWebAddressFromTheSettings)
             EXPECT_TRUE(update.lbPage->text().contains(QLatin1String(c.opened)));
         } else {
             EXPECT_TRUE(started.isEmpty());
-            EXPECT_TRUE(update.lbPage->text().startsWith(QStringLiteral("No update page is set.")));
+            // An address that is there but refused says why, naming it.
+            const QString setting = QString::fromLatin1(c.setting).trimmed();
+            if (setting.isEmpty())
+                EXPECT_TRUE(update.lbPage->text().startsWith(QStringLiteral("No update page is set.")));
+            else
+                EXPECT_TRUE(update.lbPage->text().startsWith(
+                    QStringLiteral("The update page \"%1\" in ZoviduInv.ini, section [Update], key Page, is not "
+                                   "opened: ").arg(setting)))
+                    << update.lbPage->text().toStdString();
         }
     }
     EXPECT_TRUE(messages.shown.isEmpty());
