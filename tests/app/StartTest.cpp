@@ -183,11 +183,13 @@ TEST_F(StartTest, MenuCaptionsInOrder)
     TfmStart start;
     QStringList bar;
     QStringList items;
+    // Captions without their mnemonic marks.
+    const auto caption = [](const QAction* a) { return QString(a->text()).remove(QLatin1Char('&')); };
     for (QAction* a : start.MainMenu1->actions()) {
-        bar << a->text();
+        bar << caption(a);
         if (QMenu* m = a->menu())
             for (QAction* item : m->actions())
-                items << a->text() + ">" + item->text();
+                items << caption(a) + ">" + caption(item);
     }
     EXPECT_EQ(bar, (QStringList{"Exit", "Invoicing", "Accounting", "Databases", "System", "Help"}));
     EXPECT_EQ(items, (QStringList{

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,3 +134,110 @@ TEST_P(WindowsFitTest, EveryMenuWindowFitsBeforeAndAfterItsMainAction)
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowsFitTest, ::testing::ValuesIn(kDesktops),
                          [](const auto& info) { return std::string("at") + info.param.name; });
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data::createDataFolder(folder.path(), {});
+        m_savedFolder = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_savedFolder);
+        core::startupValues() = core::StartupValues{};
+        report::registerPreviewInterface(nullptr);
+    }
+    testsupport::TempProgramFolder folder;
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scope{messages};
+
+private:
+    QString m_savedFolder;
+};
+
+// The letter a caption marks with "&", lower case; none when it marks none.
+QChar mnemonic(const QString& text)
+{
+    const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+    return at < 0 ? QChar() : text[at + 1].toLower();
+}
+
+bool hasBackOrClose(const QDialog& dialog)
+{
+    for (const QAction* a : dialog.findChildren<QAction*>())
+        if (QString(a->text()).remove(QLatin1Char('&')) == QLatin1String("Back"))
+            return true;
+    for (const QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (QString(b->text()).remove(QLatin1Char('&')) == QLatin1String("Close") && b->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(KeyboardTest, MenusHaveDistinctMnemonicsAndAltIOpensInvoicing)
+{
+    TfmStart start;
+    start.show();
+    const auto distinct = [](const QList<QAction*>& actions, const QString& where) {
+        QSet<QChar> seen;
+        for (const QAction* a : actions) {
+            if (a->isSeparator())
+                continue;
+            const QChar c = mnemonic(a->text());
+            EXPECT_FALSE(c.isNull()) << where.toStdString() << ": " << a->text().toStdString();
+            EXPECT_FALSE(seen.contains(c)) << where.toStdString() << ": " << a->text().toStdString();
+            seen.insert(c);
+        }
+    };
+    distinct(start.MainMenu1->actions(), QStringLiteral("main menu"));
+    for (QAction* heading : start.MainMenu1->actions())
+        if (heading->menu())
+            distinct(heading->menu()->actions(), heading->text());
+    EXPECT_EQ(start.mnInvoicing->menuAction()->text(), QStringLiteral("&Invoicing"));
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&start));
+    QTest::keyClick(&start, Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return start.mnInvoicing->isVisible(); }, 2000));
+    start.mnInvoicing->close();
+}
+
+TEST_F(KeyboardTest, EscClosesEveryMenuWindowThatHasABackOrCloseCommand)
+{
+    TfmStart start;
+    QStringList closedByEsc;
+    QStringList withoutClose;
+    for (QAction* heading : start.MainMenu1->actions()) {
+        if (!heading->menu())
+            continue;
+        for (QAction* command : heading->menu()->actions()) {
+            const QString name = command->objectName();
+            if (!command->isEnabled() || name == QLatin1String("mnManual") || name == QLatin1String("mnHelptexts")
+                || name == QLatin1String("mnFirst"))
+                continue;
+            platform::ScopedModalHandler handler([&](QDialog& dialog) {
+                if (!hasBackOrClose(dialog)) {
+                    withoutClose << dialog.objectName();
+                    return int(QDialog::Rejected);
+                }
+                dialog.activateWindow();
+                QWidget* target = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+                QTest::keyClick(target, Qt::Key_Escape);
+                EXPECT_FALSE(dialog.isVisible()) << dialog.objectName().toStdString() << " stayed open after Esc";
+                if (!dialog.isVisible())
+                    closedByEsc << dialog.objectName();
+                return int(QDialog::Rejected);
+            });
+            command->trigger();
+        }
+    }
+    EXPECT_TRUE(closedByEsc.contains(QStringLiteral("fmExpected")));
+    EXPECT_GE(closedByEsc.size(), 10) << "without a close command: " << withoutClose.join(", ").toStdString();
+}

@@ -51,7 +51,7 @@ QString pendingJobs()
     return ::testing::AssertionSuccess();
 }
 
-TEST(CupsQueue, JobsArriveWithTheirPagesOnA4)
+TEST(CupsQueue, JobsArriveWithTheirPagesOnTheirOwnPaper)
 {
     ASSERT_FALSE(QPrinterInfo::printerInfo(kQueue).isNull())
         << "the CUPS queue ZoviduTestPrinter is missing: run scripts/setup-test-printer";

@@ -88,6 +88,8 @@ TEST(PrintFromPreview, AbortACancelledFileNameOrAnEmptyRangePrintNothing)
         std::optional<QString> answer;
         int asked;
     };
+    platform::RecordingMessageService messages;  // the empty range says so
+    platform::ScopedMessageService scoped(messages);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("never.pdf"));
     const Case cases[] = {

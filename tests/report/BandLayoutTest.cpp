@@ -309,7 +309,7 @@ TEST(BandLayout, WithoutRowsTheDetailPrintsOnceAndWithEmptyRowsNotAtAll)
 
 TEST(TextsStayInTheBand, ALongValueIsCutWhereItWouldLeaveTheBand)
 {
-    // A4 with 25 and 10 mm margins: the band ends at 175 mm, 185 mm from the paper's edge.
+    // A4 with 25 and 10 mm margins: the band is 175 mm wide and ends 200 mm from the paper's edge.
     Report r;
     r.page.margins = Margins{25, 10, 10, 15};
     Band* title = r.addBand(BandKind::Title, 40);
@@ -339,7 +339,7 @@ TEST(TextsStayInTheBand, ALongValueIsCutWhereItWouldLeaveTheBand)
         ASSERT_EQ(found.size(), 1) << c.element;
         const QRectF box = found[0].rectMm;
         EXPECT_GE(box.left(), 25 - 0.01) << c.element;
-        EXPECT_LE(box.right(), 185 + 0.01) << c.element;
+        EXPECT_LE(box.right(), 200 + 0.01) << c.element;
         EXPECT_GT(box.width(), c.element == QLatin1String("fits") ? 5 : 19) << c.element;
     }
     EXPECT_EQ(r.printer().placementsNamed(QStringLiteral("autoWidth"))[0].text, name);  // listed whole

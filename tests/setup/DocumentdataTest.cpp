@@ -398,7 +398,7 @@ TEST_F(DocumentdataTest, RealLocaleGivesTheCountrysPaperAndFormats)
     const Expected table[] = {
         {"en_US", "US", QSizeF(215.9, 279.4), QLatin1Char('.')}, {"en_GB", "UK", QSizeF(210, 297), QLatin1Char('.')},
         {"en_AU", "AU", QSizeF(210, 297), QLatin1Char('.')},     {"en_NZ", "NZ", QSizeF(210, 297), QLatin1Char('.')},
-        {"en_ZA", "ZA", QSizeF(210, 297), QLatin1Char('.')},     {"sv_SE", "Other", QSizeF(210, 297), QLatin1Char(',')},
+        {"en_ZA", "ZA", QSizeF(210, 297), QLatin1Char(',')},     {"sv_SE", "Other", QSizeF(210, 297), QLatin1Char(',')},
     };
     const QString locale = QString::fromLocal8Bit(qgetenv("LC_ALL"));
     const Expected* expected = nullptr;
