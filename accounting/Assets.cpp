@@ -60,6 +60,7 @@ TfmAssets::TfmAssets(QWidget* parent) : widgets::Form(parent)
     mnBack = menuBar()->addAction(QStringLiteral("Back"));
     mnBack->setObjectName(QStringLiteral("mnBack"));
     connect(mnBack, &QAction::triggered, this, &TfmAssets::mnBackClick);
+    setEscapeCloses(true);  // as "Back" does
     mnPrint = menuBar()->addAction(QStringLiteral("Print"));
     mnPrint->setObjectName(QStringLiteral("mnPrint"));
     connect(mnPrint, &QAction::triggered, this, &TfmAssets::mnPrintClick);

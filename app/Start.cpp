@@ -43,6 +43,7 @@
 #include "setup/LogoCopy.h"
 #include "setup/Documentdata.h"
 #include "widgets/Form.h"
+#include "widgets/Mnemonics.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -166,6 +167,7 @@ void TfmStart::buildMenu()
     mnHelptexts = addCommand(mnHelp, "mnHelptexts", QStringLiteral("Help texts"), &TfmStart::mnHelptextsClick);
     mnManual = addCommand(mnHelp, "mnManual", QStringLiteral("Manual"), &TfmStart::mnManualClick);
     mnFirst = addCommand(mnHelp, "mnFirst", QStringLiteral("First start"), &TfmStart::mnFirstClick);
+    widgets::giveMnemonics(MainMenu1->actions());  // Alt+I opens Invoicing
 }
 
 void TfmStart::mnExitClick()

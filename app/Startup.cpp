@@ -18,7 +18,7 @@ void runStartupSequence(core::StartupValues& values)
     settings::readStartupSettings(values);
 
     const platform::ScreenSize screen = platform::screenSize();
-    if (screen.width < 800)
+    if (platform::desktop().available.width() < 800)
         platform::messages().plain(NarrowScreenMessage);
     values.usableScreenHeight = screen.usableHeight;
     values.screenWidth = screen.width;

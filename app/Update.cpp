@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfmUpdate::TfmUpdate(QWidget* parent) : QDialog(parent), m_page(updatePage())
+TfmUpdate::TfmUpdate(QWidget* parent) : QDialog(parent), m_setting(updatePage()), m_page(m_setting.url)
 {
     setObjectName(QStringLiteral("fmUpdate"));
     setWindowTitle(QStringLiteral("Update program"));
@@ -27,6 +27,8 @@ TfmUpdate::TfmUpdate(QWidget* parent) : QDialog(parent), m_page(updatePage())
     if (m_page.isValid())
         lbPage->setText(QStringLiteral("Newer versions and what they bring are published on:\n%1")
                             .arg(m_page.toString(QUrl::FullyEncoded)));
+    else if (!m_setting.refusal.isEmpty())
+        lbPage->setText(m_setting.refusal);
     else
         lbPage->setText(QStringLiteral("No update page is set. Write its web address in the settings file "
                                        "ZoviduInv.ini, section [Update], key Page."));
@@ -52,15 +54,22 @@ TfmUpdate::TfmUpdate(QWidget* parent) : QDialog(parent), m_page(updatePage())
     resize(420, 160);
 }
 
-QUrl TfmUpdate::updatePage()
+TfmUpdate::Page TfmUpdate::updatePage()
 {
     const settings::IniFile file(settings::invoiceFilePath(core::startupValues().dataFolder));
     const QString text = file.readString(QStringLiteral("Update"), QStringLiteral("Page"), QString()).trimmed();
+    if (text.isEmpty())
+        return {};
     const QUrl url(text, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return url;
+    const QString refused = QStringLiteral("The update page \"%1\" in ZoviduInv.ini, section [Update], key Page, is not "
+                                           "opened: %2")
+                                .arg(text);
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return {{}, refused.arg(QStringLiteral("only a web address that starts with http:// or https:// is."))};
+    if (!url.isValid() || url.host().isEmpty())
+        return {{}, refused.arg(QStringLiteral("it names no web server."))};
+    return {url, {}};
 }
 
 void TfmUpdate::btnOpenClick()

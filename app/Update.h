@@ -20,12 +20,18 @@ public:
     QPushButton* btnOpen;
     QPushButton* btnClose;
 
-    // The address in the settings when it is an http or https address, else empty.
-    static QUrl updatePage();
+    // The address in the settings when it is an http or https address, else empty, with
+    // the reason it was not taken (empty when there is no setting at all).
+    struct Page {
+        QUrl url;
+        QString refusal;
+    };
+    static Page updatePage();
 
 public slots:
     void btnOpenClick();
 
 private:
+    Page m_setting;
     QUrl m_page;
 };

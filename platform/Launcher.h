@@ -7,8 +7,11 @@
 
 namespace platform {
 
-// Starts another program without waiting for it. Returns false when it could not be
-// started. Tests replace the starter to see what would be run.
+// Starts another program (an opener such as xdg-open, or a viewer) and gives it a few
+// seconds: one that ends in that time with a failure status (xdg-open finding no program
+// for the file) counts as not started, like one that cannot be found; one that ends well or
+// is still running (a viewer showing the file) counts as started and keeps running on its
+// own. Tests replace the starter to see what would be run.
 bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder);
 
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments,

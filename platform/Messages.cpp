@@ -1,6 +1,10 @@
 #include "platform/Messages.h"
 
+#include "platform/MessageBox.h"
+
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace platform {
@@ -24,11 +28,25 @@ QString forDisplay(QString text)
 QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                  QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, caption, forDisplay(text), buttons, QApplication::activeWindow());
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const auto box = makeMessageBox(icon, caption, text, buttons);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                            QMessageBox::StandardButtons buttons)
+{
+    auto box = std::make_unique<QMessageBox>(icon, caption, forDisplay(text), buttons, QApplication::activeWindow());
+    // A short text makes a narrow box, and the window manager cuts its title ("Con..."):
+    // the box is made wide enough for the title and the title bar's buttons. The box sizes
+    // itself from its layout, so the room is a spacer in it.
+    const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(caption) + TitleBarButtonsWidth;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    return box;
+}
 
 MessageService& messages()
 {

@@ -113,8 +113,10 @@ void TfrmNetScapePreview::FormCreate()
     m_allowPrinting = true;
     btnPrint->setVisible(m_allowPrinting);
     StatusBarDrawPanel();
-    const platform::ScreenSize screen = platform::screenSize();
-    const QRect workArea(0, 0, screen.width, screen.usableHeight);
+    // The whole work area, less the frame the window manager puts around the window, so
+    // that the status bar stays on the screen.
+    const platform::Desktop desktop = platform::desktop();
+    const QRect workArea = desktop.available.marginsRemoved(desktop.frame);
     setGeometry(workArea);
     setFixedSize(workArea.size());
 }
@@ -223,8 +225,21 @@ void TfrmNetScapePreview::btnPrintClick()
     if (platform::execModal(dialog) != QDialog::Accepted)
         return;
     const printing::PrintRequest request{dialog.chosenPrinter(), dialog.copies, dialog.fromPage, dialog.toPage};
-    if (printing::printPreparedReport(*m_printer, request, this) == printing::PrintResult::Failed)
+    switch (printing::printPreparedReport(*m_printer, request, this)) {
+    case printing::PrintResult::Failed:
         platform::messages().error(QStringLiteral("The report could not be printed on %1.").arg(request.printerName));
+        break;
+    case printing::PrintResult::NothingSelected:
+        platform::messages().warning(QStringLiteral("Pages %1 to %2 select no page of this report (it has %3). "
+                                                    "Nothing was printed.")
+                                         .arg(request.fromPage)
+                                         .arg(request.toPage)
+                                         .arg(m_printer->pageCount()));
+        break;
+    case printing::PrintResult::Printed:
+    case printing::PrintResult::Cancelled:
+        break;
+    }
 }
 
 void TfrmNetScapePreview::btnCloseClick() { close(); }

@@ -29,6 +29,7 @@ TfmExpected::TfmExpected(QWidget* parent) : widgets::Form(parent)
     setObjectName(QStringLiteral("fmExpected"));
     setWindowTitle(QStringLiteral("Expected payments"));
     setHelpContext(60);
+    setEscapeCloses(true);  // as its Close button does
 
     lbTitle = new QLabel(QStringLiteral("Printed, unsettled invoices"), panel());
     lbTitle->setObjectName(QStringLiteral("lbTitle"));

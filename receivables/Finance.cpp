@@ -100,7 +100,7 @@ TfmFinance::TfmFinance(QWidget* parent) : widgets::Form(parent)
     gdInv = new widgets::DbGrid(panel());
     gdInv->setObjectName(QStringLiteral("gdInv"));
     gdInv->setFitColumns(true);
-    gdInv->setFixedHeight(std::max(200, screen.usableHeight * 2 / 3));
+    gdInv->setMinimumHeight(120);  // about two thirds of the height, giving way on a small screen
 
     dbedInvoiceNo = bound(panel(), "dbedInvoiceNo", 100);
     dbedTotal = bound(panel(), "dbedTotal", 100);
@@ -124,7 +124,7 @@ TfmFinance::TfmFinance(QWidget* parent) : widgets::Form(parent)
     connect(btnPrint, &QPushButton::clicked, this, &TfmFinance::btnPrintClick);
 
     auto* layout = new QVBoxLayout(panel());
-    layout->addWidget(gdInv);
+    layout->addWidget(gdInv, 2);
     auto* fields = new QGridLayout;
     const std::pair<QWidget*, QLabel*> columns[] = {
         {dbedInvoiceNo, caption(panel(), QStringLiteral("Invoice"))},

@@ -130,15 +130,16 @@ void TfmRegpayments::layOut()
     }
     fields->addWidget(btnRegister, 1, column);
 
-    // The grid takes two thirds of the usable screen height; the panel is centred under it.
+    // The grid takes about two thirds of the window's height and gives way so that the
+    // window keeps to the screen; the panel is centred under it.
     const platform::ScreenSize screen = platform::screenSize();
-    gdInvH->setFixedHeight(screen.usableHeight * 2 / 3);
+    gdInvH->setMinimumHeight(120);
     auto* centred = new QHBoxLayout;
     centred->addStretch(1);
     centred->addWidget(pnl2);
     centred->addStretch(1);
     auto* layout = new QVBoxLayout(panel());
-    layout->addWidget(gdInvH);
+    layout->addWidget(gdInvH, 2);
     layout->addLayout(centred);
     layout->addStretch(1);
     resize(std::max(screen.width, 640), std::max(screen.usableHeight, 480));
@@ -190,8 +191,12 @@ void TfmRegpayments::edDateExit()
 {
     const std::optional<core::Date> paid = platform::parseDate(edDate->text());
     if (!paid) {
+        // Said with the text as typed, before the box is emptied for another try.
+        const QString typed = edDate->text();
         edDate->clear();
         refocus(edDate);
+        if (!typed.trimmed().isEmpty())
+            platform::messages().error(receivables::notADate(typed));
         return;
     }
     if (hasInvoice())
@@ -228,6 +233,7 @@ void TfmRegpayments::btnRegisterClick()
     const std::optional<core::Date> paid = platform::parseDate(edDate->text());
     if (!paid) {
         platform::messages().error(receivables::notADate(edDate->text()));
+        edDate->setFocus();
         return;
     }
     bool isInteger = false;

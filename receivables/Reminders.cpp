@@ -109,11 +109,13 @@ void TfmReminders::FormCreate()
     buildListView();
     buildPrintView();
     auto* layout = new QVBoxLayout(panel());
-    layout->addWidget(gdIHead);
+    // The list takes about two thirds of the height; it gives way, so that the window,
+    // whichever view it shows, keeps to the screen.
+    layout->addWidget(gdIHead, 2);
     layout->addWidget(pnlInvoice, 1);
     layout->addWidget(pnlPrint, 1);
     const platform::ScreenSize screen = platform::screenSize();
-    gdIHead->setFixedHeight(screen.usableHeight * 2 / 3);
+    gdIHead->setMinimumHeight(120);
     resize(std::max(screen.width, 640), std::max(screen.usableHeight, 480));
 
     runList(QStringLiteral("i.Due"), true);

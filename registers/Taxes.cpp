@@ -23,6 +23,7 @@ TfmTaxes::TfmTaxes(TfmqrTaxPrint* listReport, QWidget* parent) : widgets::Form(p
     QAction* back = menuBar()->addAction(QStringLiteral("Back"));
     back->setObjectName(QStringLiteral("mnBack"));
     connect(back, &QAction::triggered, this, &TfmTaxes::mnBackClick);
+    setEscapeCloses(true);  // as "Back" does
     QAction* print = menuBar()->addAction(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("mnPrint"));
     connect(print, &QAction::triggered, this, &TfmTaxes::mnPrintClick);

@@ -291,6 +291,16 @@ void ReportRun::layText(Laid& item, const Band& band)
     if (text.wordWrap && boxWidth > 0)
         wrapWidth = mmToUnits(boxWidth);
     item.text = layoutText(item.printedText, font, wrapWidth);
+    // No text runs past the band's edges, however long the value: what does not fit in the
+    // room between its box and the edge it grows towards is cut.
+    const double bandWidth = band.width();
+    double room = bandWidth - boxLeft;
+    if (boxWidth > 0 && text.alignment == Align::Right)
+        room = boxLeft + boxWidth;
+    else if (boxWidth > 0 && text.alignment == Align::Center)
+        room = 2 * std::min(boxLeft + boxWidth / 2, bandWidth - boxLeft - boxWidth / 2);
+    if (room > 0 && mmToUnits(room) < item.text.maxWidth)
+        cutLines(item.text, font, mmToUnits(room));
     if (boxWidth <= 0)
         boxWidth = unitsToMm(item.text.maxWidth);
 

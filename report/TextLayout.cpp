@@ -105,4 +105,28 @@ TextBlock layoutText(const QString& text, const FontCache::Entry& font, std::opt
     return block;
 }
 
+void cutLines(TextBlock& block, const FontCache::Entry& font, double maxWidthUnits)
+{
+    const QString ellipsis(QChar(0x2026));
+    bool cut = false;
+    for (qsizetype i = 0; i < block.lines.size(); ++i) {
+        if (block.widths[i] <= maxWidthUnits)
+            continue;
+        QString line = block.lines[i];
+        const double room = maxWidthUnits - font.width(ellipsis);
+        // Measured as the page measures, letter by letter, so the cut line surely fits.
+        while (!line.isEmpty() && font.width(line) > room)
+            line.chop(1);
+        line = room > 0 ? line.trimmed() + ellipsis : QString();
+        block.lines[i] = line;
+        block.widths[i] = font.width(line);
+        cut = true;
+    }
+    if (cut) {
+        block.maxWidth = 0;
+        for (double w : block.widths)
+            block.maxWidth = std::max(block.maxWidth, w);
+    }
+}
+
 } // namespace report

@@ -51,4 +51,8 @@ struct TextBlock {
 // word only when the word alone is too wide).
 TextBlock layoutText(const QString& text, const FontCache::Entry& font, std::optional<double> wrapWidthUnits);
 
+// Cuts every line wider than the given width to what fits, ending it in an ellipsis, so a
+// long value stays inside the room it was given.
+void cutLines(TextBlock& block, const FontCache::Entry& font, double maxWidthUnits);
+
 } // namespace report

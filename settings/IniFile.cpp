@@ -1,13 +1,22 @@
 #include "settings/IniFile.h"
 
+#include "settings/KeyRanges.h"
+
 #include <QFile>
 #include <QSaveFile>
+
+#include <limits>
 
 namespace settings {
 
 namespace {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Editors that save "UTF-8 with signature" put these bytes before the first line.
+const QByteArray Utf8Bom("\xEF\xBB\xBF");
+
+QByteArray withoutBom(const QByteArray& bytes) { return bytes.startsWith(Utf8Bom) ? bytes.mid(Utf8Bom.size()) : bytes; }
 
 } // namespace
 
@@ -18,8 +27,9 @@ IniFile::IniFile(const QString& path) : m_path(path)
     m_sections = parse(m_existed ? file.readAll() : QByteArray());
 }
 
-QList<IniFile::Section> IniFile::parse(const QByteArray& bytes)
+QList<IniFile::Section> IniFile::parse(const QByteArray& fileBytes)
 {
+    const QByteArray bytes = withoutBom(fileBytes);
     QList<Section> sections;
     sections.append(Section{});  // lines before the first section
     qsizetype start = 0;
@@ -138,6 +148,7 @@ bool IniFile::parseInteger(const QString& text, int* value)
             if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
                 return false;
         const uint u = digits.toUInt(&ok, 16);
+        ok = ok && u <= uint(std::numeric_limits<int>::max());
         v = int(u);
     } else {
         v = t.toInt(&ok, 10);
@@ -151,7 +162,10 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
 {
     const Line* l = find(section, key);
     int v = 0;
-    return l && parseInteger(l->value, &v) ? v : defaultValue;
+    if (!l || !parseInteger(l->value, &v))
+        return defaultValue;
+    const std::optional<IntegerRange> range = integerRange(section, key);
+    return !range || range->contains(v) ? v : defaultValue;
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
@@ -203,15 +217,22 @@ bool IniFile::updateFile(QString* errorText)
 {
     // Start from the file as it is now, so keys written meanwhile by others stay.
     QList<Section> merged;
+    bool bom = false;
     {
         QFile current(m_path);
-        merged = current.open(QIODevice::ReadOnly) ? parse(current.readAll()) : parse(QByteArray());
+        const QByteArray bytes = current.open(QIODevice::ReadOnly) ? current.readAll() : QByteArray();
+        bom = bytes.startsWith(Utf8Bom);
+        merged = parse(bytes);
     }
     for (const Written& w : m_written)
         set(merged, w.section, w.key, w.value);
 
+    // QSaveFile writes a temporary file in the same folder, flushes it to the disk and
+    // renames it over the old one: a crash or a full disk leaves the old file whole.
     QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(serialize(merged)) < 0 || !out.commit()) {
+    out.setDirectWriteFallback(false);
+    const QByteArray bytes = (bom ? Utf8Bom : QByteArray()) + serialize(merged);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         if (errorText)
             *errorText = out.errorString();
         return false;

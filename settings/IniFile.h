@@ -10,7 +10,8 @@ namespace settings {
 
 // A settings file of the INI kind, held in memory.
 //
-// The constructor reads the whole file; every read comes from that copy. Section and key
+// The constructor reads the whole file; every read comes from that copy. A UTF-8 byte order
+// mark at the start is skipped (and kept when the file is written back). Section and key
 // names match without regard to letter case; a value is the rest of the line after the
 // first "=". A missing file, section or key, and a value that does not parse, read as the
 // caller's default. Lines the format does not know (comments, junk, lines before any
@@ -28,7 +29,8 @@ public:
     bool existedWhenRead() const { return m_existed; }
 
     QString readString(const QString& section, const QString& key, const QString& defaultValue) const;
-    // Decimal with an optional minus sign, or hexadecimal after "0x"/"0X".
+    // Decimal with an optional minus sign, or hexadecimal after "0x"/"0X"; a value outside
+    // the key's range (KeyRanges.h) reads as the default.
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
     // Read as an integer: any non-zero number is true.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;

@@ -114,12 +114,12 @@ QString memoLinesText(const QString& plainText)
 {
     if (plainText.isEmpty())
         return QString();
+    // Every line the box shows ends with CR LF, an empty last line too: the exact inverse
+    // of memoPlainText, so texts with blank lines at the end come back as they were.
     QString text = plainText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();  // a final line break ends the last line, it starts no new one
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text + QStringLiteral("\r\n");
 }
 
 QString memoPlainText(const QString& linesText)

@@ -1,5 +1,7 @@
 #include "settings/SettingsFiles.h"
 
+#include "settings/KeyRanges.h"
+
 namespace settings {
 
 namespace {
@@ -47,6 +49,10 @@ void readStartupSettings(core::StartupValues& values)
     values.envelope = invoiceFile.readString(InvoiceSection, QStringLiteral("Envelope"), QStringLiteral("Right side"));
     values.topMargin = invoiceFile.readInteger(PrintingSection, QStringLiteral("Topmargin"), 10);
     values.bottomMargin = invoiceFile.readInteger(PrintingSection, QStringLiteral("Bottommargin"), 15);
+    if (!marginsProblem(values.topMargin, values.bottomMargin).isEmpty()) {
+        values.topMargin = 10;  // each margin fits, but together they leave no page
+        values.bottomMargin = 15;
+    }
 }
 
 } // namespace settings

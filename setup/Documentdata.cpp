@@ -3,6 +3,7 @@
 #include "core/StartupValues.h"
 #include "platform/Messages.h"
 #include "platform/SystemFormats.h"
+#include "settings/KeyRanges.h"
 #include "settings/Service.h"
 #include "settings/SettingsFiles.h"
 #include "setup/qrTestM.h"
@@ -266,11 +267,30 @@ void TfmDocumentdata::cbAutoCustNoClick()
     edNextCustNo->setVisible(cbAutoCustNo->isChecked());
 }
 
-void TfmDocumentdata::edTopMarginExit() { core::startupValues().topMargin = integerOr(edTopMargin, QStringLiteral("10")); }
+void TfmDocumentdata::edTopMarginExit()
+{
+    acceptMargins(integerOr(edTopMargin, QStringLiteral("10")), core::startupValues().bottomMargin);
+}
 
 void TfmDocumentdata::edBottomMarginExit()
 {
-    core::startupValues().bottomMargin = integerOr(edBottomMargin, QStringLiteral("15"));
+    acceptMargins(core::startupValues().topMargin, integerOr(edBottomMargin, QStringLiteral("15")));
+}
+
+bool TfmDocumentdata::acceptMargins(int top, int bottom)
+{
+    core::StartupValues& values = core::startupValues();
+    const QString problem = settings::marginsProblem(top, bottom);
+    if (!problem.isEmpty()) {
+        // The margins in use stay; the boxes show them again.
+        edTopMargin->setText(QString::number(values.topMargin));
+        edBottomMargin->setText(QString::number(values.bottomMargin));
+        platform::messages().warning(problem);
+        return false;
+    }
+    values.topMargin = top;
+    values.bottomMargin = bottom;
+    return true;
 }
 
 QString TfmDocumentdata::freeTextLines() const { return settings::memoLinesText(mFreeText->toPlainText()); }
@@ -330,9 +350,8 @@ void TfmDocumentdata::FormClose()
     f.writeString(Invoice, QStringLiteral("InvoiceCharge"), edInvCharge->text());
     f.writeString(Invoice, QStringLiteral("Threshold"), edThreshold->text());
 
-    core::StartupValues& values = core::startupValues();
-    values.topMargin = integerOr(edTopMargin, QStringLiteral("10"));
-    values.bottomMargin = integerOr(edBottomMargin, QStringLiteral("15"));
+    acceptMargins(integerOr(edTopMargin, QStringLiteral("10")), integerOr(edBottomMargin, QStringLiteral("15")));
+    const core::StartupValues& values = core::startupValues();
     f.writeInteger(Printing, QStringLiteral("Topmargin"), values.topMargin);
     f.writeInteger(Printing, QStringLiteral("Bottommargin"), values.bottomMargin);
 

@@ -57,6 +57,9 @@ public:
     void cbAutoCustNoClick();
     void edTopMarginExit();
     void edBottomMarginExit();
+    // Takes the margins into the values in memory when they leave room to print; otherwise
+    // says why and shows the margins in use again.
+    bool acceptMargins(int top, int bottom);
     void btnTestPrintClick();
     void mnBackClick() { close(); }
     void mnHelpClick() { showHelp(); }

@@ -2,6 +2,7 @@
 
 #include "core/StartupValues.h"
 #include "platform/Help.h"
+#include "widgets/Mnemonics.h"
 #include "widgets/RefusedValue.h"
 
 #include <QAbstractSpinBox>
@@ -48,6 +49,7 @@ QAction* Form::addBackItem(const QString& objectName)
     QAction* back = menuBar()->addAction(QStringLiteral("Back"));
     back->setObjectName(objectName);
     connect(back, &QAction::triggered, this, [this] { close(); });
+    m_escapeCloses = true;
     return back;
 }
 
@@ -79,6 +81,13 @@ void Form::done(int result)
     FormClose();
     QDialog::done(result);
     m_closing = false;
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    if (m_menuBar)
+        giveMnemonics(m_menuBar->actions());
+    QDialog::showEvent(event);
 }
 
 void Form::keyPressEvent(QKeyEvent* event)

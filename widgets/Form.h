@@ -23,7 +23,8 @@ public:
     // Sets the size of the panel (the window's client area below the menu).
     void setClientSize(int width, int height);
 
-    // Menu items every window has: "Back" closes the window, "Help" opens its topic.
+    // Menu items every window has: "Back" closes the window (and so does Esc), "Help" opens
+    // its topic.
     QAction* addBackItem(const QString& objectName = QStringLiteral("mnBack"));
     QAction* addHelpItem(const QString& objectName = QStringLiteral("mnHelp"));
 
@@ -36,7 +37,7 @@ public:
 
     // Enter in an edit box moves the focus on as Tab does (on by default).
     void setEnterAsTab(bool on) { m_enterAsTab = on; }
-    // Esc closes the window (off by default, as in the program's windows).
+    // Esc closes the window: off by default, on in a window with a "Back" item.
     void setEscapeCloses(bool on) { m_escapeCloses = on; }
 
     void done(int result) override;
@@ -48,6 +49,8 @@ protected:
     virtual void FormClose() {}
 
     void keyPressEvent(QKeyEvent* event) override;
+    // The menu bar gets its mnemonics once all items are there.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* m_panel;

@@ -252,11 +252,13 @@ TEST_F(StartTest, MenuCaptionsInOrder)
     TfmStart start;
     QStringList bar;
     QStringList items;
+    // Captions without their mnemonic marks.
+    const auto caption = [](const QAction* a) { return QString(a->text()).remove(QLatin1Char('&')); };
     for (QAction* a : start.MainMenu1->actions()) {
-        bar << a->text();
+        bar << caption(a);
         if (QMenu* m = a->menu())
             for (QAction* item : m->actions())
-                items << a->text() + ">" + item->text();
+                items << caption(a) + ">" + caption(item);
     }
     EXPECT_EQ(bar, (QStringList{"Exit", "Invoicing", "Accounting", "Databases", "System", "Help"}));
     EXPECT_EQ(items, (QStringList{
@@ -371,7 +373,15 @@ TEST_F(StartTest, UpdateWindowOpensOnlyAWebAddressFromTheSettings)
             EXPECT_TRUE(update.lbPage->text().contains(QLatin1String(c.opened)));
         } else {
             EXPECT_TRUE(started.isEmpty());
-            EXPECT_TRUE(update.lbPage->text().startsWith(QStringLiteral("No update page is set.")));
+            // An address that is there but refused says why, naming it.
+            const QString setting = QString::fromLatin1(c.setting).trimmed();
+            if (setting.isEmpty())
+                EXPECT_TRUE(update.lbPage->text().startsWith(QStringLiteral("No update page is set.")));
+            else
+                EXPECT_TRUE(update.lbPage->text().startsWith(
+                    QStringLiteral("The update page \"%1\" in ZoviduInv.ini, section [Update], key Page, is not "
+                                   "opened: ").arg(setting)))
+                    << update.lbPage->text().toStdString();
         }
     }
     EXPECT_TRUE(messages.shown.isEmpty());

@@ -417,3 +417,35 @@ TEST_F(LayoutTest, CountryCodeChoosesTheLayout)
         EXPECT_EQ(layout->report().page.paper, us ? report::Paper::Letter : report::Paper::A4);
     }
 }
+
+TEST_F(LayoutTest, LongTextsAreCutAtTheBandsEdgeOnEveryLayout)
+{
+    const QString longText = QStringLiteral("Wolfeschlegelsteinhausen Bergerdorff Trading Ltd");  // 50 characters
+    for (const bool us : {false, true}) {
+        for (const QString& envelope : {QStringLiteral("Right side"), QStringLiteral("Left side")}) {
+            SCOPED_TRACE((us ? "US, " : "metric, ") + envelope.toStdString());
+            core::startupValues().envelope = envelope;
+            invoicing::InvoicePrintValues v = sampleInvoice();
+            v.customerName = longText;
+            v.addressLine1 = v.addressLine2 = v.addressLine3 = longText;
+            v.yourReference = v.ourReference = longText;
+            rows.clear();
+            addRow(QStringLiteral("1"), longText, longText + longText, 1.0, QStringLiteral("pcs"),
+                   QVariant::fromValue(core::Money::fromUnits(10)), QVariant::fromValue(core::Money::fromUnits(10)));
+            std::unique_ptr<InvoiceLayout> layout = makeLayout(us);
+            layout->fill(v, rows);
+            ASSERT_TRUE(layout->report().prepare());
+            const report::ReportPrinter& pages = layout->report().printer();
+            const double bandRight = kLeftMargin + (us ? 180.9 : 174.8);
+            bool nameSeen = false;
+            for (const report::Placement& p : pages.placements()) {
+                if (p.isBand || p.text.isEmpty())
+                    continue;
+                EXPECT_LE(p.rectMm.right(), bandRight + kMm) << p.name.toStdString() << ": " << p.text.toStdString();
+                EXPECT_GE(p.rectMm.left(), kLeftMargin - kMm) << p.name.toStdString();
+                nameSeen = nameSeen || p.text == longText;
+            }
+            EXPECT_TRUE(nameSeen);
+        }
+    }
+}

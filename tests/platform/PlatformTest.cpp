@@ -63,6 +63,48 @@ TEST(Screen, TestSizeOverridesTheWindowSystem)
     EXPECT_GT(platform::screenSize().width, 0);  // the offscreen screen
 }
 
+#include <QCoreApplication>
+#include <QWidget>
+
+TEST(Screen, WindowsAreFittedInsideTheAvailableAreaFrameIncluded)
+{
+    // A top panel of 20 pixels, a bottom one of 28, and a frame with a title bar.
+    platform::setDesktopForTests(platform::Desktop{QRect(0, 20, 1024, 720), QMargins(4, 26, 4, 4)});
+    EXPECT_EQ(platform::screenSize().width, 1016);
+    EXPECT_EQ(platform::screenSize().usableHeight, 690);
+    platform::DesktopKeeper keeper;
+    struct Case {
+        const char* what;
+        QRect asked;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"the whole screen", QRect(0, 0, 1024, 768), QRect(4, 46, 1016, 690)},
+        {"off to the right and below", QRect(900, 700, 300, 200), QRect(720, 536, 300, 200)},
+        {"fits already", QRect(100, 100, 300, 200), QRect(100, 100, 300, 200)},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.setGeometry(c.asked);
+        window.show();
+        EXPECT_EQ(window.geometry(), c.fitted) << c.what;
+        EXPECT_TRUE(platform::fitsOnDesktop(window)) << c.what;
+        window.resize(2000, 2000);  // a window that grows later is fitted again
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(platform::fitsOnDesktop(window)) << c.what;
+    }
+    platform::setDesktopForTests(std::nullopt);
+}
+
+#include "platform/Launcher.h"
+
+TEST(Launcher, AProgramThatEndsWithAFailureCountsAsNotStarted)
+{
+    EXPECT_TRUE(platform::startProgram(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}, QString()));
+    EXPECT_FALSE(platform::startProgram(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 4")}, QString()));
+    EXPECT_FALSE(platform::startProgram(QStringLiteral("no-such-program-here"), {}, QString()));
+}
+
 #include "platform/Modal.h"
 
 #include <QDialog>
@@ -89,4 +131,22 @@ TEST(Modal, TestHandlersDriveNestedDialogs)
     EXPECT_EQ(platform::execModal(outer), QDialog::Rejected);
     EXPECT_EQ(seen, (QStringList{"outer:1", ":1", "first"}));
     EXPECT_FALSE(outer.isVisible());
+}
+
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+
+TEST(Messages, AShortMessageStillShowsItsWholeTitle)
+{
+    for (const QString& caption : {QStringLiteral("Confirm"), QStringLiteral("A rather long caption of a message box")}) {
+        const auto box = platform::makeMessageBox(QMessageBox::Question, caption, QStringLiteral("Exit?"),
+                                                  QMessageBox::Yes | QMessageBox::No);
+        box->show();
+        QApplication::processEvents();
+        EXPECT_GE(box->width(), QFontMetrics(QApplication::font()).horizontalAdvance(caption) + platform::TitleBarButtonsWidth)
+            << caption.toStdString();
+        box->hide();
+    }
 }

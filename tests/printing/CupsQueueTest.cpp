@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QLockFile>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -50,7 +51,7 @@ QString pendingJobs()
     return ::testing::AssertionSuccess();
 }
 
-TEST(CupsQueue, JobsArriveWithTheirPagesOnA4)
+TEST(CupsQueue, JobsArriveWithTheirPagesOnTheirOwnPaper)
 {
     ASSERT_FALSE(QPrinterInfo::printerInfo(kQueue).isNull())
         << "the CUPS queue ZoviduTestPrinter is missing: run scripts/setup-test-printer";
@@ -72,6 +73,30 @@ TEST(CupsQueue, JobsArriveWithTheirPagesOnA4)
         EXPECT_NEAR(info->pageSizePt.height(), 842, 1);
         EXPECT_TRUE(testsupport::pdfText(kJobFile).contains(QStringLiteral("Page 3")));
         EXPECT_EQ(paged.afterPrintRuns, 1);
+    }
+    {
+        // The US layouts are on letter paper; under an American locale too, the job must
+        // carry letter, not the queue's default.
+        SCOPED_TRACE("letter paper from the preview and as a page range");
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        PagedReport letter(2);
+        letter.report.page.paper = report::Paper::Letter;
+        for (int fromPage : {0, 1}) {
+            ASSERT_TRUE(noOldJob());
+            if (fromPage == 0)
+                printThroughPreview(letter.report, allPages(kQueue));
+            else
+                ASSERT_EQ(printing::printPreparedReport(letter.report.printer(), {kQueue, 1, 1, 2}, nullptr),
+                          printing::PrintResult::Printed);
+            ASSERT_TRUE(jobArrived());
+            const auto info = testsupport::pdfInfo(kJobFile);
+            ASSERT_TRUE(info);
+            EXPECT_EQ(info->pages, 2);
+            EXPECT_NEAR(info->pageSizePt.width(), 612, 1) << "from page " << fromPage;
+            EXPECT_NEAR(info->pageSizePt.height(), 792, 1) << "from page " << fromPage;
+        }
+        QLocale::setDefault(saved);
     }
     {
         SCOPED_TRACE("pages 2 to 3, two copies, one job");

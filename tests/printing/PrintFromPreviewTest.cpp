@@ -88,6 +88,8 @@ TEST(PrintFromPreview, AbortACancelledFileNameOrAnEmptyRangePrintNothing)
         std::optional<QString> answer;
         int asked;
     };
+    platform::RecordingMessageService messages;  // the empty range says so
+    platform::ScopedMessageService scoped(messages);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("never.pdf"));
     const Case cases[] = {
@@ -108,6 +110,23 @@ TEST(PrintFromPreview, AbortACancelledFileNameOrAnEmptyRangePrintNothing)
     paged.report.printer().setPrinterName(QStringLiteral("Somewhere"));
     printThroughPreview(paged.report, aborted(kPdfFile), pdf);
     EXPECT_EQ(paged.report.printer().printerName(), QStringLiteral("Somewhere"));
+}
+
+TEST(PrintFromPreview, ARangeThatSelectsNoPageSaysSo)
+{
+    platform::RecordingMessageService messages;
+    platform::ScopedMessageService scoped(messages);
+    const std::pair<const char*, const char*> ranges[] = {{"3", "1"}, {"4", "9"}};
+    for (const auto& [from, to] : ranges) {
+        messages.clear();
+        PagedReport paged(3);
+        printThroughPreview(paged.report, pageRange(kPdfFile, QLatin1String(from), QLatin1String(to)), {});
+        ASSERT_EQ(messages.shown.size(), 1) << from << " to " << to;
+        EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Warning);
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("Pages %1 to %2 select no page of this report (it has 3). "
+                                                         "Nothing was printed.")
+                                              .arg(QLatin1String(from), QLatin1String(to)));
+    }
 }
 
 TEST(PrintFromPreview, AFailedPrintIsReportedAndRaisesNoAfterPrint)

@@ -113,8 +113,9 @@ TEST_F(RegPaymentsTest, AnInvalidDateIsClearedAndRegisterThenStopsWithoutTouchin
     EXPECT_EQ(w->edDate->text(), QString());
     EXPECT_TRUE(w->edDate->hasFocus());                    // back for another try
     EXPECT_EQ(w->edDelayed->text(), QStringLiteral("15"));  // as it was
-    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'2024-02-30' is not a valid date")});
 
+    messages.clear();
     w->btnRegister->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'' is not a valid date")});
     const auto h = head(QStringLiteral("1001"));

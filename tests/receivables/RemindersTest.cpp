@@ -9,6 +9,7 @@
 #include "support/Widgets.h"
 #include "widgets/DbEdit.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -276,3 +277,28 @@ TEST_F(RemindersTest, AReminderGoesThroughThePreviewToTheRealPrintQueue)
 }
 
 } // namespace
+
+TEST_F(RemindersTest, TheWindowStaysOnTheDesktopThroughAPrintAndItsPreview)
+{
+    addHeads({{.number = QStringLiteral("1047"), .total = m("800"), .due = daysAgo(15)}});
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(screen.height());
+        platform::setDesktopForTests(platform::Desktop{QRect(QPoint(0, 0), screen - QSize(0, 28)), QMargins(4, 26, 4, 4)});
+        platform::DesktopKeeper keeper;
+        auto w = open();
+        EXPECT_TRUE(platform::fitsOnDesktop(*w));
+        const QSize opened = w->size();
+        w->btnPrint->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(platform::fitsOnDesktop(*w));
+        answerPreview({PreviewAnswer::Close});
+        w->btnYes->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(platform::fitsOnDesktop(*w)) << w->width() << "x" << w->height();
+        EXPECT_EQ(w->size(), opened);
+        w->btnPrint->click();  // the print view again, after one preview
+        QApplication::processEvents();
+        EXPECT_TRUE(platform::fitsOnDesktop(*w)) << w->width() << "x" << w->height();
+        w->btnNo->click();
+    }
+}

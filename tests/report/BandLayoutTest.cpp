@@ -306,3 +306,41 @@ TEST(BandLayout, WithoutRowsTheDetailPrintsOnceAndWithEmptyRowsNotAtAll)
 }
 
 } // namespace
+
+TEST(TextsStayInTheBand, ALongValueIsCutWhereItWouldLeaveTheBand)
+{
+    // A4 with 25 and 10 mm margins: the band is 175 mm wide and ends 200 mm from the paper's edge.
+    Report r;
+    r.page.margins = Margins{25, 10, 10, 15};
+    Band* title = r.addBand(BandKind::Title, 40);
+    const QString name = QString(50, QLatin1Char('W'));
+    struct Case {
+        const char* element;
+        double left;
+        double width;
+        Align align;
+    };
+    const Case cases[] = {
+        {"autoWidth", 84.9, 0, Align::Left},       // the address block on the right side
+        {"fixedLeft", 84.9, 60, Align::Left},
+        {"fixedRight", 10, 30, Align::Right},      // grows to the left, past the band's start
+        {"centred", 150, 20, Align::Center},
+        {"fits", 0, 0, Align::Left},
+    };
+    for (const Case& c : cases) {
+        Label* l = title->addLabel(QLatin1String(c.element), c.element == QLatin1String("fits") ? QStringLiteral("Short") : name,
+                                   c.left, 0);
+        l->width = c.width;
+        l->alignment = c.align;
+    }
+    ASSERT_TRUE(r.prepare());
+    for (const Case& c : cases) {
+        const QList<Placement> found = r.printer().placementsNamed(QLatin1String(c.element));
+        ASSERT_EQ(found.size(), 1) << c.element;
+        const QRectF box = found[0].rectMm;
+        EXPECT_GE(box.left(), 25 - 0.01) << c.element;
+        EXPECT_LE(box.right(), 200 + 0.01) << c.element;
+        EXPECT_GT(box.width(), c.element == QLatin1String("fits") ? 5 : 19) << c.element;
+    }
+    EXPECT_EQ(r.printer().placementsNamed(QStringLiteral("autoWidth"))[0].text, name);  // listed whole
+}

@@ -54,9 +54,16 @@ TEST(SettingsEscapes, DecodingAnEncodedTextGivesItBack)
 TEST(MemoText, LinesEndInCarriageReturnLineFeed)
 {
     EXPECT_EQ(settings::memoLinesText(s("A\nB")), s("A\r\nB\r\n"));
-    EXPECT_EQ(settings::memoLinesText(s("A\nB\n")), s("A\r\nB\r\n"));
+    EXPECT_EQ(settings::memoLinesText(s("A\nB\n")), s("A\r\nB\r\n\r\n"));  // an empty last line stays
     EXPECT_EQ(settings::memoLinesText(s("")), s(""));
     EXPECT_EQ(TdmService::EncodeSettingsText(settings::memoLinesText(s("A\nB"))), s("A\\r\\nB\\r\\n"));
     EXPECT_EQ(settings::memoPlainText(s("A\r\nB\r\n")), s("A\nB"));
     EXPECT_EQ(settings::memoPlainText(s("one line")), s("one line"));
+}
+
+TEST(MemoText, StoredTextsComeBackExactlyThroughTheBox)
+{
+    // Blank lines first, last and in the middle: a visit to the box must change nothing.
+    for (const char* stored : {"\r\nX\r\n\r\n", "X\r\n", "\r\n\r\nA\r\n\r\nB\r\n\r\n\r\n", "\r\n\r\n"})
+        EXPECT_EQ(settings::memoLinesText(settings::memoPlainText(s(stored))), s(stored)) << stored;
 }

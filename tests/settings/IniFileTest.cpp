@@ -2,7 +2,9 @@
 #include "settings/SettingsFiles.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <tuple>
 #include <gtest/gtest.h>
 
 using settings::IniFile;
@@ -24,7 +26,7 @@ protected:
 
 TEST_F(IniFileTest, TypedReadingsWithDefaults)
 {
-    write("[Invoice]\nTerms=30\nAutonum=2\nAutoCust=yes\nRounding=0\nLastNo=-4\nBad=12x\n"
+    write("[Invoice]\nTerms=30\nAutonum=2\nAutoCust=yes\nRounding=0\nOffset=-4\nBad=12x\n"
           "Free Text=a=b\n[printing]\ntopmargin=0x14\nBottommargin=0x\n");
     const IniFile ini(path());
     EXPECT_EQ(ini.readInteger("Invoice", "Terms", 0), 30);
@@ -32,13 +34,57 @@ TEST_F(IniFileTest, TypedReadingsWithDefaults)
     EXPECT_FALSE(ini.readBool("Invoice", "AutoCust", false));      // not a number: default
     EXPECT_TRUE(ini.readBool("Invoice", "AutoCust", true));
     EXPECT_FALSE(ini.readBool("Invoice", "Rounding", true));
-    EXPECT_EQ(ini.readInteger("Invoice", "LastNo", 0), -4);
+    EXPECT_EQ(ini.readInteger("Invoice", "Offset", 0), -4);
     EXPECT_EQ(ini.readInteger("Invoice", "Bad", 7), 7);
     EXPECT_EQ(ini.readString("INVOICE", "free text", ""), QStringLiteral("a=b"));  // after the first "="
     EXPECT_EQ(ini.readInteger("Printing", "Topmargin", 10), 20);
     EXPECT_EQ(ini.readInteger("Printing", "Bottommargin", 15), 15);  // "0x" alone is no number
     EXPECT_EQ(ini.readString("Invoice", "Missing", "dflt"), QStringLiteral("dflt"));
     EXPECT_EQ(ini.readString("Nowhere", "Terms", "dflt"), QStringLiteral("dflt"));
+}
+
+TEST_F(IniFileTest, NumbersOutsideTheirKeysRangeReadAsTheDefault)
+{
+    // Hand-edited values that would overflow a counter or give a due date centuries away.
+    write("[Invoice]\nLastNo=2147483647\nTerms=2147483647\nLastCustNo=-1\nReminder1Days=0x7fffffff\n"
+          "Reminder2Days=999\nOther=2147483647\nHuge=0xFFFFFFFF\n[Printing]\nTopmargin=200\nBottommargin=129\n");
+    const IniFile ini(path());
+    const std::tuple<const char*, const char*, int, int> cases[] = {
+        {"Invoice", "LastNo", 7, 7},          {"Invoice", "Terms", 30, 30},
+        {"Invoice", "LastCustNo", 0, 0},      {"Invoice", "Reminder1Days", 14, 14},
+        {"Invoice", "Reminder2Days", 0, 999}, {"Invoice", "Other", 0, 2147483647},  // no range known
+        {"Invoice", "Huge", 5, 5},            // beyond an integer: no number
+        {"Printing", "Topmargin", 10, 10},    {"Printing", "Bottommargin", 15, 129},
+    };
+    for (const auto& [section, key, fallback, expected] : cases)
+        EXPECT_EQ(ini.readInteger(section, key, fallback), expected) << key;
+}
+
+TEST_F(IniFileTest, AByteOrderMarkIsReadKeptAndAddsNoSecondSection)
+{
+    write("\xEF\xBB\xBF[Company]\r\nName=Ann's Bakery\r\nCity=Bath\r\n", "Zovidu.ini");
+    IniFile ini(path("Zovidu.ini"));
+    core::CompanyData company = settings::readCompanyData(ini);
+    EXPECT_EQ(company.name, QStringLiteral("Ann's Bakery"));
+    EXPECT_EQ(company.city, QStringLiteral("Bath"));
+    company.city = QStringLiteral("Bristol");
+    settings::writeCompanyData(ini, company);
+    ASSERT_TRUE(ini.updateFile());
+    const QByteArray written = read("Zovidu.ini");
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF[Company]\nName=Ann's Bakery\n")) << written.constData();
+    EXPECT_EQ(written.count("[Company]"), 1);
+    EXPECT_EQ(settings::readCompanyData(IniFile(path("Zovidu.ini"))).city, QStringLiteral("Bristol"));
+}
+
+TEST_F(IniFileTest, WritingLeavesNoTemporaryFileBehind)
+{
+    write("[Invoice]\nTerms=10\n");
+    IniFile ini(path());
+    ini.writeInteger("Invoice", "Terms", 30);
+    ASSERT_TRUE(ini.updateFile());
+    EXPECT_EQ(QDir(folder.dataFolder()).entryList({"ZoviduInv.ini*"}, QDir::Files | QDir::Hidden),
+              QStringList{"ZoviduInv.ini"});
+    EXPECT_EQ(read(), QByteArray("[Invoice]\nTerms=30\n"));
 }
 
 TEST_F(IniFileTest, DatesInTheShortDateFormat)

@@ -336,3 +336,99 @@ TEST_F(DocumentdataTest, TestPagePrintsOnTheTestQueue)
     EXPECT_EQ(lineWith("for your order"), QStringLiteral("for your order"));
     form.close();
 }
+
+TEST_F(DocumentdataTest, MarginsThatLeaveNoRoomToPrintAreRefusedWithAMessage)
+{
+    {
+        TfmDocumentdata form;
+        ASSERT_TRUE(testsupport::showActive(form));
+        form.edTopMargin->setText(QStringLiteral("200"));
+        form.edTopMargin->setFocus();
+        form.edBottomMargin->setFocus();
+        EXPECT_EQ(form.edTopMargin->text(), QStringLiteral("10"));  // the margin in use again
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Warning);
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("at least 150 mm"))) << messages.shown[0].text.toStdString();
+        form.edBottomMargin->setText(QStringLiteral("-3"));
+        form.edTopMargin->setFocus();
+        EXPECT_EQ(form.edBottomMargin->text(), QStringLiteral("15"));
+        form.edTopMargin->setText(QStringLiteral("100"));  // fine with 15 below, not with 60
+        form.edBottomMargin->setFocus();
+        form.edBottomMargin->setText(QStringLiteral("60"));
+        form.edTopMargin->setFocus();
+        EXPECT_EQ(form.edBottomMargin->text(), QStringLiteral("15"));
+        EXPECT_EQ(messages.shown.size(), 3);
+        form.close();
+    }
+    EXPECT_EQ(core::startupValues().topMargin, 100);
+    EXPECT_EQ(core::startupValues().bottomMargin, 15);
+    EXPECT_EQ(file().readString("Printing", "Topmargin", "?"), QStringLiteral("100"));
+    EXPECT_EQ(file().readString("Printing", "Bottommargin", "?"), QStringLiteral("15"));
+}
+
+TEST_F(DocumentdataTest, MultiLineTextsSurviveVisitsExactly)
+{
+    const QByteArray stored = "[Invoice]\nReminder1Text=\\r\\nX\\r\\n\\r\\n\nFree Text=Thanks\\r\\n\\r\\n\\r\\n\n";
+    folder.writeFile("Databases/ZoviduInv.ini", stored);
+    for (int visit = 0; visit < 3; ++visit) {
+        TfmDocumentdata form;
+        form.show();
+        form.close();
+    }
+    EXPECT_EQ(file().readString("Invoice", "Reminder1Text", "?"), QStringLiteral("\\r\\nX\\r\\n\\r\\n"));
+    EXPECT_EQ(file().readString("Invoice", "Free Text", "?"), QStringLiteral("Thanks\\r\\n\\r\\n\\r\\n"));
+}
+
+#include "app/Startup.h"
+
+#include <QDate>
+#include <QLocale>
+
+// Run once by the ordinary test run (the C locale) and again by CTest under each real locale
+// that scripts/install-deps generates (RealLocale.en_US and so on): the country, the paper and
+// the formats of the test page come from the process's locale, with no override.
+TEST_F(DocumentdataTest, RealLocaleGivesTheCountrysPaperAndFormats)
+{
+    struct Expected {
+        const char* locale;
+        const char* country;
+        QSizeF paper;
+        QChar decimal;
+    };
+    const Expected table[] = {
+        {"en_US", "US", QSizeF(215.9, 279.4), QLatin1Char('.')}, {"en_GB", "UK", QSizeF(210, 297), QLatin1Char('.')},
+        {"en_AU", "AU", QSizeF(210, 297), QLatin1Char('.')},     {"en_NZ", "NZ", QSizeF(210, 297), QLatin1Char('.')},
+        {"en_ZA", "ZA", QSizeF(210, 297), QLatin1Char(',')},     {"sv_SE", "Other", QSizeF(210, 297), QLatin1Char(',')},
+    };
+    const QString locale = QString::fromLocal8Bit(qgetenv("LC_ALL"));
+    const Expected* expected = nullptr;
+    for (const Expected& e : table)
+        if (locale.startsWith(QLatin1String(e.locale)))
+            expected = &e;
+    if (!locale.isEmpty() && locale != QLatin1String("C") && !expected)
+        GTEST_SKIP() << "no expectations for the locale " << locale.toStdString();
+
+    platform::setSystemFormats(platform::formatsFromSystemLocale());
+    app::runStartupSequence(core::startupValues());
+    const QString country = core::startupValues().countryCode;
+    EXPECT_EQ(country, QLatin1String(expected ? expected->country : "Other")) << locale.toStdString();
+    EXPECT_EQ(platform::systemFormats().decimalSeparator, expected ? expected->decimal : QLatin1Char('.'));
+    // Dates print in the locale's short format and read back.
+    const core::Date today = core::Date::today();
+    EXPECT_EQ(platform::parseDate(platform::formatDate(today)), today) << platform::systemFormats().shortDateFormat.toStdString();
+    if (expected)
+        EXPECT_EQ(platform::systemFormats().shortDateFormat, QLocale::system().dateFormat(QLocale::ShortFormat));
+    EXPECT_EQ(platform::formatFixed(core::Money::parse(QStringLiteral("1234.5"), QLatin1Char('.')).value(), 2),
+              QStringLiteral("1234") + platform::systemFormats().decimalSeparator + QStringLiteral("50"));
+
+    useCompany();
+    TfmDocumentdata form;
+    form.show();
+    const ShownPages page = pressTestPrint(form);
+    ASSERT_EQ(page.pageCount, 1);
+    EXPECT_NEAR(page.pageSize.width(), expected ? expected->paper.width() : 210, 0.1);
+    EXPECT_NEAR(page.pageSize.height(), expected ? expected->paper.height() : 297, 0.1);
+    EXPECT_EQ(page["qrlbDate2"].text, platform::formatDate(today));
+    EXPECT_EQ(page["qrlbInvoiceNo"].text, QLatin1String(country == QLatin1String("US") ? "000000000" : "0000000"));
+    form.close();
+}
