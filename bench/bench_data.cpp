@@ -11,6 +11,7 @@
 
 #include "LargeData.h"
 #include "Memory.h"
+#include "ShellFloor.h"
 
 #include "data/Query.h"
 #include "data/Table.h"
@@ -32,6 +33,9 @@
 namespace {
 
 QString g_dataFolder;
+
+// 100,000 rows appended; a thousand on a quick run.
+int appendedRows() { return bench::quickRun() ? 1000 : 100000; }
 
 void OpenCompanyOrderAndReadFirst50(benchmark::State& state)
 {
@@ -133,7 +137,7 @@ void GridFollowsALocateToTheMiddle(benchmark::State& state, int windowRows)
     bench::reportMemory(state);
 }
 BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, Window, 256)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, WholeList, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, WholeList, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
 // A grid's window follows the cursor to random customers: the window is read again around
 // each one.
@@ -192,8 +196,8 @@ void GotoPositionAgainstTheRowNumber(benchmark::State& state, const char* index)
     }
     state.counters["worst_share_off"] = worst;
 }
-BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, CustNo, "")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(10));
+BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, CustNo, "")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(10));
 
 void Append100000CustomersInOneTransaction(benchmark::State& state)
 {
@@ -204,7 +208,7 @@ void Append100000CustomersInOneTransaction(benchmark::State& state)
     QRandomGenerator random(99);
     for (auto _ : state) {
         data::Session::Transaction tx(*session);
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < appendedRows(); ++i) {
             customers.append();
             customers.fieldByName("Cust. no").setString(QStringLiteral("N%1").arg(i, 7, 10, QLatin1Char('0')));
             customers.fieldByName("Company").setString(QStringLiteral("%1 New Ltd").arg(random.generate(), 8, 16, QLatin1Char('0')));
@@ -222,7 +226,7 @@ void Append100000CustomersInOneTransaction(benchmark::State& state)
     }
     bench::reportMemory(state);
 }
-BENCHMARK(Append100000CustomersInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(Append100000CustomersInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
 // The engine's own floor for comparison: the same 100,000 rows by one INSERT ... SELECT.
 void Insert100000CustomersByOneStatement(benchmark::State& state)
@@ -234,9 +238,10 @@ void Insert100000CustomersByOneStatement(benchmark::State& state)
         data::Session::Transaction tx(*session);
         data::Query insert(*session);
         insert.setSql(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "INSERT INTO Customers (\"Cust. no\", Company, City, \"Periods sales\", Registered) "
-            "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 FROM n"));
+            "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 FROM n")
+                          .arg(appendedRows()));
         insert.execute();
         tx.commit();
         state.PauseTiming();
@@ -246,7 +251,7 @@ void Insert100000CustomersByOneStatement(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(Insert100000CustomersByOneStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(Insert100000CustomersByOneStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
 void SumTotalOverAllInvoiceHeads(benchmark::State& state)
 {
@@ -320,11 +325,23 @@ int main(int argc, char** argv)
     }
     std::printf("First open of the four encrypted tables in a process (keys derived): %.1f ms\n",
                 double(cold.nsecsElapsed()) / 1e6);
-    std::printf("sqlcipher shell, SELECT SUM(\"Total\") FROM IHead (best of 3): %.1f ms\n", shellSumMilliseconds());
+    const double sumMs = shellSumMilliseconds();
+    std::printf("sqlcipher shell, SELECT SUM(\"Total\") FROM IHead (best of 3): %.1f ms\n", sumMs);
     std::fflush(stdout);
+    // The appends against the same rows inserted by the shell in one statement.
+    const double insertMs = bench::shellMilliseconds(
+        g_dataFolder, QStringLiteral("Customers"),
+        QStringLiteral("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO Customers (\"Cust. no\", Company, City, \"Periods sales\", Registered) "
+                       "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 "
+                       "FROM n; ROLLBACK")
+            .arg(appendedRows()));
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runWithFloors({
+        {"SumTotalOverAllInvoiceHeads", QStringLiteral("SUM(Total) over the heads"), sumMs, 2},
+        {"Append100000CustomersInOneTransaction", QStringLiteral("the same rows by one INSERT, rolled back"), insertMs, 0},
+    });
     benchmark::Shutdown();
     std::printf("Resident memory at the end: %.1f MB (peak %.1f MB)\n", bench::residentMegabytes("VmRSS:"),
                 bench::residentMegabytes("VmHWM:"));

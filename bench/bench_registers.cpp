@@ -75,7 +75,7 @@ void CloseTheCustomerRegister(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(CloseTheCustomerRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(CloseTheCustomerRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
 
 // Page Down in the register's grid: the cursor and the edit panel follow.
 void ScrollTheRegisterByPages(benchmark::State& state)
@@ -94,7 +94,7 @@ void ScrollTheRegisterByPages(benchmark::State& state)
     state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
     bench::reportMemory(state);
 }
-BENCHMARK(ScrollTheRegisterByPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(ScrollTheRegisterByPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(200));
 
 // The wheel over the register's grid, five notches at a time: the rows scroll past the
 // window's edges, which are read again around the rows shown.
@@ -113,7 +113,7 @@ void WheelThroughTheRegister(benchmark::State& state)
     state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
     bench::reportMemory(state);
 }
-BENCHMARK(WheelThroughTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(WheelThroughTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(200));
 
 // Dragging the register's position bar to a random place and letting go: the cursor, the
 // grid and the edit panel go there.
@@ -137,7 +137,7 @@ void DragThePositionBarInTheRegister(benchmark::State& state)
     state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
     bench::reportMemory(state);
 }
-BENCHMARK(DragThePositionBarInTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK(DragThePositionBarInTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(50));
 
 // The first keystroke after the search dialog has opened: the match may lie anywhere in
 // the million.
@@ -160,7 +160,7 @@ void FirstKeystrokeInTheSearchBox(benchmark::State& state)
     }
     bench::reportMemory(state);
 }
-BENCHMARK(FirstKeystrokeInTheSearchBox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(FirstKeystrokeInTheSearchBox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(20));
 
 // A random company or customer number (numbers are seven digits with leading zeros).
 QString randomKey(QRandomGenerator& random, const char* order)
@@ -196,8 +196,8 @@ void TypingInTheSearchBox(benchmark::State& state, const char* order)
     get.close();
     bench::reportMemory(state);
 }
-BENCHMARK_CAPTURE(TypingInTheSearchBox, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
-BENCHMARK_CAPTURE(TypingInTheSearchBox, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK_CAPTURE(TypingInTheSearchBox, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(200));
+BENCHMARK_CAPTURE(TypingInTheSearchBox, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(200));
 
 // The search alone, without a grid: the seek each keystroke makes in the index of the
 // order, for a random prefix of one to four letters.

@@ -39,7 +39,10 @@ bool PageOutput::startPage(const QSizeF& sizeMm)
 {
     if (m_failed)
         return false;
-    m_device.setPageLayout(pageLayoutFor(sizeMm));
+    if (m_pages == 0 || sizeMm != m_lastSizeMm) {
+        m_device.setPageLayout(pageLayoutFor(sizeMm));
+        m_lastSizeMm = sizeMm;
+    }
     if (m_pages == 0) {
         if (!m_painter.begin(&m_device)) {
             m_failed = true;

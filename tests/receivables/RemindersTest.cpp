@@ -9,6 +9,8 @@
 #include "support/Widgets.h"
 #include "widgets/DbEdit.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -212,6 +214,35 @@ TEST_F(RemindersTest, SkipAskedNoChangesNothingAndYesTakesTheInvoiceOffForGood)
     EXPECT_EQ(head(QStringLiteral("1047")).at("Reminder"), data::Value(4));
     w->close();
     EXPECT_EQ(listed(*open()), QStringList{QStringLiteral("1048")});
+}
+
+// A long list shows its first rows at once and reads the rest between events; every row is
+// listed in order once it has, and the invoices can be written again (Skip) at any time.
+TEST_F(RemindersTest, ALongListIsReadInTheBackgroundToItsEnd)
+{
+    QList<Head> heads;
+    for (int n = 0; n < 900; ++n)
+        heads.append({.number = QStringLiteral("L%1").arg(n, 4, 10, QLatin1Char('0')), .total = m("10"),
+                      .due = daysAgo(11 + n)});
+    addHeads(heads);
+    auto w = open();
+    data::Query& list = w->overdueList();
+    EXPECT_EQ(list.fieldByName("Invoice no").asString(), QStringLiteral("L0899"));
+    EXPECT_LT(list.rowsRead(), 900);
+    QElapsedTimer waited;
+    waited.start();
+    while (!list.allRead() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(list.allRead());
+    const QStringList numbers = listed(*w);
+    ASSERT_EQ(numbers.size(), 900);
+    EXPECT_EQ(numbers.first(), QStringLiteral("L0899"));
+    EXPECT_EQ(numbers.last(), QStringLiteral("L0000"));
+
+    messages.answers = {true};
+    w->btnSkip->click();
+    EXPECT_EQ(head(QStringLiteral("L0899")).at("Reminder"), data::Value(4));
+    EXPECT_EQ(listed(*w).size(), 899);
 }
 
 TEST_F(RemindersTest, TitleClicksOrderTheListAndOtherTitlesLeaveIt)
