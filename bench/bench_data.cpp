@@ -283,6 +283,64 @@ void OpenTheFourEncryptedTablesOfAWindow(benchmark::State& state)
 }
 BENCHMARK(OpenTheFourEncryptedTablesOfAWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The receivables windows' lists and sums at the engine level. The overdue list of the
+// reminders window: its first screen of rows, and every row read (as scrolling to the end
+// or printing does).
+const QString OverdueListSql = QStringLiteral(
+    "SELECT i.\"Invoice no\", i.\"Invoice date\", i.Customer, i.Total, i.Rest, i.Due, r.\"Date 1\", r.\"Date 2\", "
+    "r.\"Date 3\" FROM IHEAD i LEFT OUTER JOIN REMINDERS r ON (i.\"Invoice no\" = r.Source) "
+    "WHERE i.Document = 'Invoice' AND ((i.Paid IS NULL) OR (i.Rest > 0)) AND (i.\"Invoice no\" IS NOT NULL) "
+    "AND ((i.Archived IS NULL) OR (i.Archived = 0)) AND (i.Due < 99999) AND ((i.Reminder < 4) OR (i.Reminder IS NULL)) "
+    "AND (UPPER(i.Customer) NOT LIKE 'STANDARD%') ORDER BY i.Due");
+
+void OverdueList(benchmark::State& state, bool whole)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    int rows = 0;
+    for (auto _ : state) {
+        data::Query q(*session);
+        q.setStreamed(true);
+        q.setSql(OverdueListSql);
+        q.open();
+        if (whole) {
+            rows = q.recordCount();
+        } else {
+            for (rows = 0; rows < 40 && !q.eof(); ++rows, q.next())
+                benchmark::DoNotOptimize(q.fieldByName("Customer").asString());
+        }
+    }
+    state.counters["rows"] = rows;
+    bench::reportMemory(state);
+}
+BENCHMARK_CAPTURE(OverdueList, FirstScreen, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(OverdueList, EveryRow, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(2));
+
+// Expected payments: the two sums it used to run one after the other, and the one pass.
+const QString ExpectedWhere = QStringLiteral(
+    " FROM IHead WHERE ((Archived = 0) OR (Archived IS NULL)) AND (Printed = 1) AND (Document = 'Invoice')");
+
+void ExpectedPayments(benchmark::State& state, bool onePass)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    for (auto _ : state) {
+        data::Query q(*session);
+        if (onePass) {
+            q.setSql(QStringLiteral("SELECT SUM(CASE WHEN Rest IS NULL THEN Total END), SUM(Rest)") + ExpectedWhere);
+            q.open();
+            benchmark::DoNotOptimize(q.field(0).asMoney() + q.field(1).asMoney());
+        } else {
+            q.setSql(QStringLiteral("SELECT SUM(Total)") + ExpectedWhere + QStringLiteral(" AND (Rest IS NULL)"));
+            q.open();
+            const core::Money unpaid = q.field(0).asMoney();
+            q.setSql(QStringLiteral("SELECT SUM(Rest)") + ExpectedWhere);
+            q.open();
+            benchmark::DoNotOptimize(unpaid + q.field(0).asMoney());
+        }
+    }
+}
+BENCHMARK_CAPTURE(ExpectedPayments, TwoSums, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(ExpectedPayments, OnePass, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+
 // The same statement run by the sqlcipher shell on the same file: its own timer, after a
 // first statement has derived the key.
 double shellSumMilliseconds()
@@ -337,8 +395,18 @@ int main(int argc, char** argv)
                        "FROM n; ROLLBACK")
             .arg(appendedRows()));
 
+    const double overdueMs =
+        bench::shellMilliseconds(g_dataFolder, QStringLiteral("IHead"), OverdueListSql, {QStringLiteral("REMINDERS")});
+    const double expectedMs = bench::shellMilliseconds(
+        g_dataFolder, QStringLiteral("IHead"),
+        QStringLiteral("SELECT SUM(CASE WHEN Rest IS NULL THEN Total END), SUM(Rest)") + ExpectedWhere);
+
     benchmark::Initialize(&argc, argv);
     bench::runWithFloors({
+        {"OverdueList/FirstScreen", QStringLiteral("the overdue list, every row"), overdueMs, 0},
+        {"OverdueList/EveryRow", QStringLiteral("the overdue list, every row"), overdueMs, 0},
+        {"ExpectedPayments/TwoSums", QStringLiteral("both sums in one pass"), expectedMs, 0},
+        {"ExpectedPayments/OnePass", QStringLiteral("both sums in one pass"), expectedMs, 1.2},
         {"SumTotalOverAllInvoiceHeads", QStringLiteral("SUM(Total) over the heads"), sumMs, 2},
         {"Append100000CustomersInOneTransaction", QStringLiteral("the same rows by one INSERT, rolled back"), insertMs, 0},
     });

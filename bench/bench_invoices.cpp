@@ -115,7 +115,7 @@ int main(int argc, char** argv)
 
     const QString overdue = overdueListForTheShell();
     const double overdueMs =
-        bench::shellMilliseconds(dataFolder, QStringLiteral("IHead"), overdue, {QStringLiteral("Reminders")});
+        bench::shellMilliseconds(dataFolder, QStringLiteral("IHead"), overdue, {QStringLiteral("REMINDERS")});
     const QString expected = QStringLiteral(
         "SELECT SUM(CASE WHEN Rest IS NULL THEN Total END), SUM(Rest) FROM IHead WHERE ((Archived = 0) OR (Archived IS NULL)) "
         "AND (Printed = 1) AND (Document = 'Invoice')");

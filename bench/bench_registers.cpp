@@ -10,6 +10,7 @@
 
 #include "LargeData.h"
 #include "Memory.h"
+#include "ShellFloor.h"
 
 #include "core/StartupValues.h"
 #include "data/Table.h"
@@ -139,6 +140,25 @@ void DragThePositionBarInTheRegister(benchmark::State& state)
 }
 BENCHMARK(DragThePositionBarInTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(50));
 
+// The search dialog opened until it takes keys: shown, activated and painted, every event
+// that opening posts handled (target <= 200 ms).
+void OpenTheSearchDialogUntilItTakesKeys(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto get = std::make_unique<TfmCustGet>();
+        get->show();
+        get->activateWindow();
+        paint();
+        paint();
+        state.PauseTiming();
+        get->close();
+        get.reset();
+        state.ResumeTiming();
+    }
+    bench::reportMemory(state);
+}
+BENCHMARK(OpenTheSearchDialogUntilItTakesKeys)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(10));
+
 // The first keystroke after the search dialog has opened: the match may lie anywhere in
 // the million.
 void FirstKeystrokeInTheSearchBox(benchmark::State& state)
@@ -243,8 +263,18 @@ int main(int argc, char** argv)
         customers.open();
     }
 
+    // A keystroke's floor: the shell's seek to a company and its first screen of rows.
+    const double seekMs = bench::shellMilliseconds(
+        dataFolder, QStringLiteral("Customers"),
+        QStringLiteral("SELECT \"Cust. no\", Company, Reference, Note FROM Customers WHERE Company >= '8A3' ORDER BY Company LIMIT 40"));
+
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runWithFloors({
+        {"FirstKeystrokeInTheSearchBox", QStringLiteral("a seek and 40 rows"), seekMs, 0},
+        {"TypingInTheSearchBox/Company", QStringLiteral("a seek and 40 rows"), seekMs, 0},
+        {"TypingInTheSearchBox/CustNo", QStringLiteral("a seek and 40 rows"), seekMs, 0},
+        {"SeekWithoutTheGrid/Company", QStringLiteral("a seek and 40 rows"), seekMs, 0},
+    });
     benchmark::Shutdown();
     if (!messages.shown.isEmpty())
         std::fprintf(stderr, "Messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));

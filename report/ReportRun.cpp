@@ -4,6 +4,7 @@
 #include "report/DataSource.h"
 #include "report/PageCanvas.h"
 #include "report/Report.h"
+#include "report/ReportPrinter.h"
 #include "report/Units.h"
 
 #include <QPen>

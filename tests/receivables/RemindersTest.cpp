@@ -220,11 +220,16 @@ TEST_F(RemindersTest, SkipAskedNoChangesNothingAndYesTakesTheInvoiceOffForGood)
 // listed in order once it has, and the invoices can be written again (Skip) at any time.
 TEST_F(RemindersTest, ALongListIsReadInTheBackgroundToItsEnd)
 {
-    QList<Head> heads;
-    for (int n = 0; n < 900; ++n)
-        heads.append({.number = QStringLiteral("L%1").arg(n, 4, 10, QLatin1Char('0')), .total = m("10"),
-                      .due = daysAgo(11 + n)});
-    addHeads(heads);
+    {
+        auto s = session();
+        data::Query fill(*s);
+        fill.setSql("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
+                    "INSERT INTO IHead (Document, \"Invoice no\", Customer, Total, Due, Printed) "
+                    "SELECT 'Invoice', printf('L%04d', i), 'Smith & Co', :Total, :Due - i, 1 FROM n");
+        fill.setParam("Total", m("10"));
+        fill.setParam("Due", daysAgo(11));
+        fill.execute();
+    }
     auto w = open();
     data::Query& list = w->overdueList();
     EXPECT_EQ(list.fieldByName("Invoice no").asString(), QStringLiteral("L0899"));
