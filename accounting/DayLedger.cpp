@@ -2,6 +2,7 @@
 #include "core/Money.h"
 
 #include "accounting/GroupChoice.h"
+#include "accounting/GroupNames.h"
 #include "accounting/PeriodPickers.h"
 #include "accounting/ReportParts.h"
 #include "accounting/WorkTables.h"
@@ -110,7 +111,6 @@ void TfmDayLedger::FormCreate()
     m_session = std::make_unique<data::Session>(QStringLiteral("sDayLedger"), core::startupValues().dataFolder);
     m_notes = std::make_unique<data::Table>(*m_session, QStringLiteral("Notes"));
     m_notes->setIndexName(QStringLiteral("Date"));
-    m_groupOfNote = std::make_unique<data::Table>(*m_session, QStringLiteral("Groups"));
     m_groups = std::make_unique<data::Table>(*m_session, QStringLiteral("Groups"));
     accounting::showPresentYear(*dtpFromDate, *dtpTomDate);
     m_rg1Items->button(Daybook)->setChecked(true);
@@ -219,23 +219,16 @@ void TfmDayLedger::mnPrintClick()
 void TfmDayLedger::printDaybook(accounting::Period period)
 {
     TfmqrDaybook form;
+    const accounting::GroupNameOfRow groupOfRow(*m_notes, accounting::readGroupNames(*m_session));
     m_notes->open();
     m_notes->setRange({period.from}, {period.to});
-    m_groupOfNote->setMaster(*m_notes, QStringLiteral("Group"), QStringLiteral("No"));
-    m_groupOfNote->open();
-    // The cursors are closed however the preview ends (closing reads nothing, so it cannot fail).
+    // The cursor is closed however the preview ends (closing reads nothing, so it cannot fail).
     struct Closing {
         TfmDayLedger& w;
-        ~Closing()
-        {
-            w.m_groupOfNote->close();
-            w.m_groupOfNote->clearMaster();
-            w.m_notes->close();
-        }
+        ~Closing() { w.m_notes->close(); }
     } closing{*this};
     PrepareDaybookReport(form, period);
     printing::DataSetSource rows(*m_notes);
-    printing::DataSetSource groupOfRow(*m_groupOfNote);
     form.report().source = &rows;
     form.qrdbName->source = &groupOfRow;
     accounting::previewWithPageCount(form.report(), form.header);

@@ -71,7 +71,6 @@ private:
     QButtonGroup* m_rg1Items;
     std::unique_ptr<data::Session> m_session;
     std::unique_ptr<data::Table> m_notes;       // dbNoteringar, in date order
-    std::unique_ptr<data::Table> m_groupOfNote; // the group of the current transaction
     std::unique_ptr<data::Table> m_groups;      // dbGrupper, for the group choice
     std::unique_ptr<data::Table> m_tempGrupp;   // dbTempGrupp
     std::unique_ptr<data::Table> m_tempNotes;   // dbTempNoteringar

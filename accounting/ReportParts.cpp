@@ -92,7 +92,8 @@ PeriodHeader addPeriodHeader(report::Report& r, report::BandKind kind, const QSt
           6, report::Align::Center);
     boxed(band->addLabel(QStringLiteral("qrlbOf"), QStringLiteral("of"), width - 12.5, PageTop), 5, report::Align::Center);
     header.psqrlbPageAmount =
-        boxed(band->addLabel(QStringLiteral("psqrlbPageAmount"), QString(), width - 7, PageTop), 7, report::Align::Left);
+        boxed(band->addSystemData(QStringLiteral("psqrlbPageAmount"), report::SystemDataKind::PageCount, width - 7, PageTop),
+              7, report::Align::Left);
     return header;
 }
 
@@ -119,9 +120,8 @@ void showProfitLoss(report::Label& label, core::Money amount)
     label.color = amount < core::Money() ? QColor(Qt::red) : QColor(Qt::black);
 }
 
-void previewWithPageCount(report::Report& r, PeriodHeader& header)
+void previewWithPageCount(report::Report& r, PeriodHeader&)
 {
-    header.psqrlbPageAmount->caption = QString::number(r.countPages());
     r.previewModal();
 }
 

@@ -9,11 +9,12 @@ namespace report {
 class Label;
 class Memo;
 class Report;
+class SystemData;
 }
 
 // What the accounting reports (accounting report, custom report, daybook, ledger) share:
 // their page, the header with the period and "Page n of N", the profit/loss figure and
-// the page-count pass before the preview.
+// the preview.
 namespace accounting {
 
 // Upright on the default printer's paper, margins 25 mm left and 10 mm right, top and
@@ -32,7 +33,7 @@ struct PeriodHeader {
     report::Band* band = nullptr;
     report::Label* psqrlbFromDate = nullptr;
     report::Label* psqrlbToDate = nullptr;
-    report::Label* psqrlbPageAmount = nullptr;
+    report::SystemData* psqrlbPageAmount = nullptr;  // the page count, filled in after preparation
 
     // Writes the period's dates in the short date format.
     void setPeriod(Period period);
@@ -49,8 +50,8 @@ report::Memo* addDisclaimer(report::Band& band, double left, double top, double 
 QString profitLossText(core::Money amount);
 void showProfitLoss(report::Label& label, core::Money amount);
 
-// The page-count pass: lays the report out once to count its pages, writes the count into
-// the header, then shows the report in the preview until the user closes it.
+// Lays the report out once (the header's page count is filled in on every page after the
+// last has been laid out), then shows it in the preview until the user closes it.
 void previewWithPageCount(report::Report& report, PeriodHeader& header);
 
 } // namespace accounting

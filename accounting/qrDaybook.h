@@ -17,7 +17,7 @@ public:
 
     accounting::PeriodHeader header;
     report::Band* QRGroup1;        // a heading for each date
-    report::DataText* qrdbName;    // the group's name, read from the group linked to the row
+    report::DataText* qrdbName;    // the group's name, looked up by the row's group number
 
 private:
     report::Report m_report;

@@ -13,16 +13,33 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 namespace bench {
 
+// The rows of the generated folder: $ZOVIDU_BENCH_ROWS customers, invoice heads and
+// transactions (1,000,000 when unset) and twice as many invoice rows. CI runs every
+// benchmark once on a small folder so that none of them rots.
+inline int benchRows()
+{
+    bool ok = false;
+    const int rows = qEnvironmentVariableIntValue("ZOVIDU_BENCH_ROWS", &ok);
+    return ok && rows > 0 ? rows : 1000000;
+}
+
+// True when the folder is small: the benchmarks then run each case only a few times.
+inline bool quickRun() { return benchRows() < 100000; }
+
+// A fixed number of iterations, or 2 on a quick run.
+inline int iterations(int wanted) { return quickRun() ? std::min(wanted, 2) : wanted; }
+
 struct LargeDataSizes {
-    int customers = 1000000;
-    int invoiceHeads = 1000000;
-    int invoiceRows = 2000000;
-    int notes = 1000000;
+    int customers = benchRows();
+    int invoiceHeads = benchRows();
+    int invoiceRows = 2 * benchRows();
+    int notes = benchRows();
 };
 
 inline std::unique_ptr<data::Session> sessionWithPasswords(const QString& dataFolder, const QString& name)

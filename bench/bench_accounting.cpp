@@ -9,6 +9,7 @@
 
 #include "LargeData.h"
 #include "Memory.h"
+#include "ShellFloor.h"
 
 #include "accounting/DayLedger.h"
 #include "accounting/GroupTypes.h"
@@ -37,6 +38,7 @@
 namespace {
 
 QString g_dataFolder;
+int g_pages[2] = {0, 0};  // of the daybook and the ledger, as last prepared
 
 // The transactions are dated from day 38000 on, 500 a day.
 constexpr int FirstDay = 38000;
@@ -113,11 +115,14 @@ void DayLedgerOfAMonth(benchmark::State& state, TfmDayLedger::Printout printout)
     for (auto _ : state)
         window.mnPrint->trigger();
     state.counters["pages"] = pages;
+    state.counters["ms/page"] = benchmark::Counter(double(pages) * double(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    g_pages[printout] = pages;
     state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     bench::reportMemory(state);
 }
-BENCHMARK_CAPTURE(DayLedgerOfAMonth, Daybook, TfmDayLedger::Daybook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(DayLedgerOfAMonth, Ledger, TfmDayLedger::Ledger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(DayLedgerOfAMonth, Daybook, TfmDayLedger::Daybook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(DayLedgerOfAMonth, Ledger, TfmDayLedger::Ledger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
 } // namespace
 
@@ -139,8 +144,27 @@ int main(int argc, char** argv)
     platform::ScopedMessageService scope(messages);
     addGroupsOnce();
 
+    const QString monthNotes = QStringLiteral("SELECT \"Date\", Note, \"Group\", \"Sum\" FROM Notes WHERE \"Date\" BETWEEN %1 AND %2 "
+                                              "ORDER BY \"Date\"")
+                                   .arg(AMonth.from.dayNumber())
+                                   .arg(AMonth.to.dayNumber());
+    const double monthMs = bench::shellMilliseconds(g_dataFolder, QStringLiteral("Notes"), monthNotes, {}, false);
+
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::TimesReporter reporter;
+    bench::runWithFloors({{"DayLedgerOfAMonth/Daybook", QStringLiteral("the month's transactions"), monthMs, 0},
+                          {"DayLedgerOfAMonth/Ledger", QStringLiteral("the month's transactions"), monthMs, 0}},
+                         &reporter);
+    const auto perPage = [&reporter](const char* name, int pages) {
+        auto found = reporter.times.lower_bound(name);
+        return found != reporter.times.end() && found->first.rfind(name, 0) == 0 && pages > 0 ? found->second / pages : 0.0;
+    };
+    const double daybook = perPage("DayLedgerOfAMonth/Daybook", g_pages[TfmDayLedger::Daybook]);
+    const double ledger = perPage("DayLedgerOfAMonth/Ledger", g_pages[TfmDayLedger::Ledger]);
+    if (daybook > 0 && ledger > 0)
+        std::printf("Daybook against the ledger, per page: %.3f ms / %.3f ms = %.2f (target <= 1.20); %.0f and %.0f pages/s "
+                    "(target >= 600)\n",
+                    daybook, ledger, daybook / ledger, 1000 / daybook, 1000 / ledger);
     benchmark::Shutdown();
     if (!messages.shown.isEmpty())
         std::fprintf(stderr, "Messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));

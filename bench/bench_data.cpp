@@ -11,6 +11,7 @@
 
 #include "LargeData.h"
 #include "Memory.h"
+#include "ShellFloor.h"
 
 #include "data/Query.h"
 #include "data/Table.h"
@@ -32,6 +33,9 @@
 namespace {
 
 QString g_dataFolder;
+
+// 100,000 rows appended; a thousand on a quick run.
+int appendedRows() { return bench::quickRun() ? 1000 : 100000; }
 
 void OpenCompanyOrderAndReadFirst50(benchmark::State& state)
 {
@@ -133,7 +137,7 @@ void GridFollowsALocateToTheMiddle(benchmark::State& state, int windowRows)
     bench::reportMemory(state);
 }
 BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, Window, 256)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, WholeList, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, WholeList, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
 // A grid's window follows the cursor to random customers: the window is read again around
 // each one.
@@ -192,8 +196,8 @@ void GotoPositionAgainstTheRowNumber(benchmark::State& state, const char* index)
     }
     state.counters["worst_share_off"] = worst;
 }
-BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, CustNo, "")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(10));
+BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, CustNo, "")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(10));
 
 void Append100000CustomersInOneTransaction(benchmark::State& state)
 {
@@ -204,7 +208,7 @@ void Append100000CustomersInOneTransaction(benchmark::State& state)
     QRandomGenerator random(99);
     for (auto _ : state) {
         data::Session::Transaction tx(*session);
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < appendedRows(); ++i) {
             customers.append();
             customers.fieldByName("Cust. no").setString(QStringLiteral("N%1").arg(i, 7, 10, QLatin1Char('0')));
             customers.fieldByName("Company").setString(QStringLiteral("%1 New Ltd").arg(random.generate(), 8, 16, QLatin1Char('0')));
@@ -222,7 +226,7 @@ void Append100000CustomersInOneTransaction(benchmark::State& state)
     }
     bench::reportMemory(state);
 }
-BENCHMARK(Append100000CustomersInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(Append100000CustomersInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
 // The engine's own floor for comparison: the same 100,000 rows by one INSERT ... SELECT.
 void Insert100000CustomersByOneStatement(benchmark::State& state)
@@ -234,9 +238,10 @@ void Insert100000CustomersByOneStatement(benchmark::State& state)
         data::Session::Transaction tx(*session);
         data::Query insert(*session);
         insert.setSql(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
             "INSERT INTO Customers (\"Cust. no\", Company, City, \"Periods sales\", Registered) "
-            "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 FROM n"));
+            "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 FROM n")
+                          .arg(appendedRows()));
         insert.execute();
         tx.commit();
         state.PauseTiming();
@@ -246,7 +251,7 @@ void Insert100000CustomersByOneStatement(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(Insert100000CustomersByOneStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(Insert100000CustomersByOneStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
 void SumTotalOverAllInvoiceHeads(benchmark::State& state)
 {
@@ -277,6 +282,64 @@ void OpenTheFourEncryptedTablesOfAWindow(benchmark::State& state)
     bench::reportMemory(state);
 }
 BENCHMARK(OpenTheFourEncryptedTablesOfAWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The receivables windows' lists and sums at the engine level. The overdue list of the
+// reminders window: its first screen of rows, and every row read (as scrolling to the end
+// or printing does).
+const QString OverdueListSql = QStringLiteral(
+    "SELECT i.\"Invoice no\", i.\"Invoice date\", i.Customer, i.Total, i.Rest, i.Due, r.\"Date 1\", r.\"Date 2\", "
+    "r.\"Date 3\" FROM IHEAD i LEFT OUTER JOIN REMINDERS r ON (i.\"Invoice no\" = r.Source) "
+    "WHERE i.Document = 'Invoice' AND ((i.Paid IS NULL) OR (i.Rest > 0)) AND (i.\"Invoice no\" IS NOT NULL) "
+    "AND ((i.Archived IS NULL) OR (i.Archived = 0)) AND (i.Due < 99999) AND ((i.Reminder < 4) OR (i.Reminder IS NULL)) "
+    "AND (UPPER(i.Customer) NOT LIKE 'STANDARD%') ORDER BY i.Due");
+
+void OverdueList(benchmark::State& state, bool whole)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    int rows = 0;
+    for (auto _ : state) {
+        data::Query q(*session);
+        q.setStreamed(true);
+        q.setSql(OverdueListSql);
+        q.open();
+        if (whole) {
+            rows = q.recordCount();
+        } else {
+            for (rows = 0; rows < 40 && !q.eof(); ++rows, q.next())
+                benchmark::DoNotOptimize(q.fieldByName("Customer").asString());
+        }
+    }
+    state.counters["rows"] = rows;
+    bench::reportMemory(state);
+}
+BENCHMARK_CAPTURE(OverdueList, FirstScreen, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(OverdueList, EveryRow, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(2));
+
+// Expected payments: the two sums it used to run one after the other, and the one pass.
+const QString ExpectedWhere = QStringLiteral(
+    " FROM IHead WHERE ((Archived = 0) OR (Archived IS NULL)) AND (Printed = 1) AND (Document = 'Invoice')");
+
+void ExpectedPayments(benchmark::State& state, bool onePass)
+{
+    auto session = bench::sessionWithPasswords(g_dataFolder, QStringLiteral("sBench"));
+    for (auto _ : state) {
+        data::Query q(*session);
+        if (onePass) {
+            q.setSql(QStringLiteral("SELECT SUM(CASE WHEN Rest IS NULL THEN Total END), SUM(Rest)") + ExpectedWhere);
+            q.open();
+            benchmark::DoNotOptimize(q.field(0).asMoney() + q.field(1).asMoney());
+        } else {
+            q.setSql(QStringLiteral("SELECT SUM(Total)") + ExpectedWhere + QStringLiteral(" AND (Rest IS NULL)"));
+            q.open();
+            const core::Money unpaid = q.field(0).asMoney();
+            q.setSql(QStringLiteral("SELECT SUM(Rest)") + ExpectedWhere);
+            q.open();
+            benchmark::DoNotOptimize(unpaid + q.field(0).asMoney());
+        }
+    }
+}
+BENCHMARK_CAPTURE(ExpectedPayments, TwoSums, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(ExpectedPayments, OnePass, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
 
 // The same statement run by the sqlcipher shell on the same file: its own timer, after a
 // first statement has derived the key.
@@ -320,11 +383,33 @@ int main(int argc, char** argv)
     }
     std::printf("First open of the four encrypted tables in a process (keys derived): %.1f ms\n",
                 double(cold.nsecsElapsed()) / 1e6);
-    std::printf("sqlcipher shell, SELECT SUM(\"Total\") FROM IHead (best of 3): %.1f ms\n", shellSumMilliseconds());
+    const double sumMs = shellSumMilliseconds();
+    std::printf("sqlcipher shell, SELECT SUM(\"Total\") FROM IHead (best of 3): %.1f ms\n", sumMs);
     std::fflush(stdout);
+    // The appends against the same rows inserted by the shell in one statement.
+    const double insertMs = bench::shellMilliseconds(
+        g_dataFolder, QStringLiteral("Customers"),
+        QStringLiteral("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO Customers (\"Cust. no\", Company, City, \"Periods sales\", Registered) "
+                       "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 "
+                       "FROM n; ROLLBACK")
+            .arg(appendedRows()));
+
+    const double overdueMs =
+        bench::shellMilliseconds(g_dataFolder, QStringLiteral("IHead"), OverdueListSql, {QStringLiteral("REMINDERS")});
+    const double expectedMs = bench::shellMilliseconds(
+        g_dataFolder, QStringLiteral("IHead"),
+        QStringLiteral("SELECT SUM(CASE WHEN Rest IS NULL THEN Total END), SUM(Rest)") + ExpectedWhere);
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runWithFloors({
+        {"OverdueList/FirstScreen", QStringLiteral("the overdue list, every row"), overdueMs, 0},
+        {"OverdueList/EveryRow", QStringLiteral("the overdue list, every row"), overdueMs, 0},
+        {"ExpectedPayments/TwoSums", QStringLiteral("both sums in one pass"), expectedMs, 0},
+        {"ExpectedPayments/OnePass", QStringLiteral("both sums in one pass"), expectedMs, 1.2},
+        {"SumTotalOverAllInvoiceHeads", QStringLiteral("SUM(Total) over the heads"), sumMs, 2},
+        {"Append100000CustomersInOneTransaction", QStringLiteral("the same rows by one INSERT, rolled back"), insertMs, 0},
+    });
     benchmark::Shutdown();
     std::printf("Resident memory at the end: %.1f MB (peak %.1f MB)\n", bench::residentMegabytes("VmRSS:"),
                 bench::residentMegabytes("VmHWM:"));

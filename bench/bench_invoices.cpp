@@ -1,12 +1,14 @@
 // The invoice windows over the generated data folder of 1,000,000 invoices with 2,000,000
 // rows and 1,000,000 customers (see LargeData.h), as the user meets them: each window
 // created, shown and painted, offscreen. Windows are released without their closing steps:
-// nothing is written.
+// nothing is written. Targets: the reminders window shows its first rows <= 0.5 s and holds
+// the whole overdue list in <= 150 MB; expected payments counted <= 1.2x the shell's one pass.
 //
 //   build/release/bench/bench_invoices [--benchmark_filter=...]
 
 #include "LargeData.h"
 #include "Memory.h"
+#include "ShellFloor.h"
 
 #include "core/StartupValues.h"
 #include "data/Table.h"
@@ -17,6 +19,7 @@
 #include "platform/Screen.h"
 #include "receivables/Expected.h"
 #include "receivables/RegPayments.h"
+#include "receivables/ReminderRules.h"
 #include "receivables/Reminders.h"
 
 #include <QApplication>
@@ -43,11 +46,45 @@ void OpenTheWindow(benchmark::State& state)
     }
     bench::reportMemory(state);
 }
-BENCHMARK_TEMPLATE(OpenTheWindow, TfmInvRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK_TEMPLATE(OpenTheWindow, TfmGetInv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK_TEMPLATE(OpenTheWindow, TfmRegpayments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK_TEMPLATE(OpenTheWindow, TfmReminders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK_TEMPLATE(OpenTheWindow, TfmExpected)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_TEMPLATE(OpenTheWindow, TfmInvRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
+BENCHMARK_TEMPLATE(OpenTheWindow, TfmGetInv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
+BENCHMARK_TEMPLATE(OpenTheWindow, TfmRegpayments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
+BENCHMARK_TEMPLATE(OpenTheWindow, TfmReminders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
+BENCHMARK_TEMPLATE(OpenTheWindow, TfmExpected)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
+
+// The reminders window opened and the whole overdue list read, as scrolling to its end does.
+void ReadTheWholeOverdueList(benchmark::State& state)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        TfmReminders window;
+        window.show();
+        QApplication::processEvents();
+        rows = window.overdueList().recordCount();
+    }
+    state.counters["rows"] = rows;
+    bench::reportMemory(state);
+}
+BENCHMARK(ReadTheWholeOverdueList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+
+// The count that expected payments makes on opening and after a change.
+void CountTheExpectedPayments(benchmark::State& state)
+{
+    TfmExpected window;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.ExpectedAmount());
+    bench::reportMemory(state);
+}
+BENCHMARK(CountTheExpectedPayments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
+
+// The SQL of the overdue list with its parameters written in, for the shell.
+QString overdueListForTheShell()
+{
+    return receivables::overdueListSql(QStringLiteral("i.Due"), true)
+        .join(QLatin1Char('\n'))
+        .replace(QStringLiteral(":Nolldatum"), QStringLiteral("0"))
+        .replace(QStringLiteral(":LIMIT"), QString::number(core::Date::today().dayNumber()));
+}
 
 } // namespace
 
@@ -76,8 +113,21 @@ int main(int argc, char** argv)
         }
     }
 
+    const QString overdue = overdueListForTheShell();
+    const double overdueMs =
+        bench::shellMilliseconds(dataFolder, QStringLiteral("IHead"), overdue, {QStringLiteral("REMINDERS")});
+    const QString expected = QStringLiteral(
+        "SELECT SUM(CASE WHEN Rest IS NULL THEN Total END), SUM(Rest) FROM IHead WHERE ((Archived = 0) OR (Archived IS NULL)) "
+        "AND (Printed = 1) AND (Document = 'Invoice')");
+    const double expectedMs = bench::shellMilliseconds(dataFolder, QStringLiteral("IHead"), expected);
+
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runWithFloors({
+        {"OpenTheWindow<TfmReminders>", QStringLiteral("the overdue list, every row"), overdueMs, 0},
+        {"ReadTheWholeOverdueList", QStringLiteral("the overdue list, every row"), overdueMs, 0},
+        {"OpenTheWindow<TfmExpected>", QStringLiteral("both sums in one pass"), expectedMs, 0},
+        {"CountTheExpectedPayments", QStringLiteral("both sums in one pass"), expectedMs, 1.2},
+    });
     benchmark::Shutdown();
     if (dialogs > 0)
         std::fprintf(stderr, "Dialogs answered with Cancel: %d\n", dialogs);

@@ -10,6 +10,7 @@
 
 #include "LargeData.h"
 #include "Memory.h"
+#include "ShellFloor.h"
 
 #include "core/StartupValues.h"
 #include "data/Table.h"
@@ -75,7 +76,7 @@ void CloseTheCustomerRegister(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(CloseTheCustomerRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(CloseTheCustomerRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
 
 // Page Down in the register's grid: the cursor and the edit panel follow.
 void ScrollTheRegisterByPages(benchmark::State& state)
@@ -94,7 +95,7 @@ void ScrollTheRegisterByPages(benchmark::State& state)
     state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
     bench::reportMemory(state);
 }
-BENCHMARK(ScrollTheRegisterByPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(ScrollTheRegisterByPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(200));
 
 // The wheel over the register's grid, five notches at a time: the rows scroll past the
 // window's edges, which are read again around the rows shown.
@@ -113,7 +114,7 @@ void WheelThroughTheRegister(benchmark::State& state)
     state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
     bench::reportMemory(state);
 }
-BENCHMARK(WheelThroughTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(WheelThroughTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(200));
 
 // Dragging the register's position bar to a random place and letting go: the cursor, the
 // grid and the edit panel go there.
@@ -137,7 +138,26 @@ void DragThePositionBarInTheRegister(benchmark::State& state)
     state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
     bench::reportMemory(state);
 }
-BENCHMARK(DragThePositionBarInTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK(DragThePositionBarInTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(50));
+
+// The search dialog opened until it takes keys: shown, activated and painted, every event
+// that opening posts handled (target <= 200 ms).
+void OpenTheSearchDialogUntilItTakesKeys(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto get = std::make_unique<TfmCustGet>();
+        get->show();
+        get->activateWindow();
+        paint();
+        paint();
+        state.PauseTiming();
+        get->close();
+        get.reset();
+        state.ResumeTiming();
+    }
+    bench::reportMemory(state);
+}
+BENCHMARK(OpenTheSearchDialogUntilItTakesKeys)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(10));
 
 // The first keystroke after the search dialog has opened: the match may lie anywhere in
 // the million.
@@ -160,7 +180,7 @@ void FirstKeystrokeInTheSearchBox(benchmark::State& state)
     }
     bench::reportMemory(state);
 }
-BENCHMARK(FirstKeystrokeInTheSearchBox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(FirstKeystrokeInTheSearchBox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(20));
 
 // A random company or customer number (numbers are seven digits with leading zeros).
 QString randomKey(QRandomGenerator& random, const char* order)
@@ -196,8 +216,8 @@ void TypingInTheSearchBox(benchmark::State& state, const char* order)
     get.close();
     bench::reportMemory(state);
 }
-BENCHMARK_CAPTURE(TypingInTheSearchBox, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
-BENCHMARK_CAPTURE(TypingInTheSearchBox, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK_CAPTURE(TypingInTheSearchBox, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(200));
+BENCHMARK_CAPTURE(TypingInTheSearchBox, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(200));
 
 // The search alone, without a grid: the seek each keystroke makes in the index of the
 // order, for a random prefix of one to four letters.
@@ -272,8 +292,18 @@ int main(int argc, char** argv)
         customers.open();
     }
 
+    // A keystroke's floor: the shell's seek to a company and its first screen of rows.
+    const double seekMs = bench::shellMilliseconds(
+        dataFolder, QStringLiteral("Customers"),
+        QStringLiteral("SELECT \"Cust. no\", Company, Reference, Note FROM Customers WHERE Company >= '8A3' ORDER BY Company LIMIT 40"));
+
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::runWithFloors({
+        {"FirstKeystrokeInTheSearchBox", QStringLiteral("a seek and 40 rows"), seekMs, 0},
+        {"TypingInTheSearchBox/Company", QStringLiteral("a seek and 40 rows"), seekMs, 0},
+        {"TypingInTheSearchBox/CustNo", QStringLiteral("a seek and 40 rows"), seekMs, 0},
+        {"SeekWithoutTheGrid/Company", QStringLiteral("a seek and 40 rows"), seekMs, 0},
+    });
     benchmark::Shutdown();
     if (!messages.shown.isEmpty())
         std::fprintf(stderr, "Messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));

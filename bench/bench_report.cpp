@@ -1,5 +1,10 @@
 // The report engine at scale: a ledger of 1,000 pages with 40 lines a page, prepared,
-// written to PDF, printed to a PDF file, and paged through in the preview.
+// written to PDF, printed to a PDF file, and paged through in the preview. The floor of the
+// PDF export is QPdfWriter itself writing the same texts at the same places, in the same run
+// (target: the export at >= 0.6 of its pages/s; every preparation >= 600 pages/s).
+#include "LargeData.h"
+#include "ShellFloor.h"
+
 #include "printing/PageView.h"
 #include "printing/Preview.h"
 #include "report/DataSource.h"
@@ -7,6 +12,8 @@
 #include "report/ReportPrinter.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,7 +23,7 @@
 
 namespace {
 
-constexpr int kPages = 1000;
+const int kPages = bench::quickRun() ? 20 : 1000;
 constexpr int kLinesPerPage = 40;
 
 // Five texts a line, two of them right-aligned amounts, under a page header and a footer.
@@ -92,6 +99,41 @@ void BM_ExportPdf1000Pages(benchmark::State& state)
 }
 BENCHMARK(BM_ExportPdf1000Pages)->Unit(benchmark::kMillisecond);
 
+// The floor: QPdfWriter alone, each page's lines drawn as plain texts at 1200 dpi.
+void BM_RawPdfWriter1000Pages(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QFont font(QStringLiteral("Arial"), 10);
+    for (auto _ : state) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("raw.pdf")));
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.setFont(font);
+        const double dotsPerMm = 1200 / 25.4;
+        report::ListDataSource& rows = ledger().rows;
+        rows.first();
+        for (int page = 1; page <= kPages; ++page) {
+            if (page > 1)
+                writer.newPage();
+            painter.drawText(QPointF(20 * dotsPerMm, 18 * dotsPerMm), QStringLiteral("Ledger"));
+            for (int line = 0; line < kLinesPerPage && !rows.eof(); ++line, rows.next()) {
+                const double y = (28 + line * 5.5) * dotsPerMm;
+                painter.drawText(QPointF(20 * dotsPerMm, y), rows.text(QStringLiteral("Date")));
+                painter.drawText(QPointF(42 * dotsPerMm, y), rows.text(QStringLiteral("No")));
+                painter.drawText(QPointF(55 * dotsPerMm, y), rows.text(QStringLiteral("Text")));
+                painter.drawText(QPointF(150 * dotsPerMm, y), rows.text(QStringLiteral("Amount")));
+                painter.drawText(QPointF(180 * dotsPerMm, y), rows.text(QStringLiteral("Balance")));
+            }
+            painter.drawText(QPointF(20 * dotsPerMm, 280 * dotsPerMm), QStringLiteral("Page %1").arg(page));
+        }
+        painter.end();
+    }
+    setPageRate(state);
+}
+BENCHMARK(BM_RawPdfWriter1000Pages)->Unit(benchmark::kMillisecond);
+
 // Printing to the "PDF file" entry: the report runs again with the PDF printer as output.
 void BM_PrintWholeReportToPdfFile(benchmark::State& state)
 {
@@ -137,7 +179,19 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    // The floor here is QPdfWriter, not the shell: the ratio of the export to it.
+    bench::TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto time = [&reporter](const std::string& name) {
+        auto found = reporter.times.lower_bound(name);
+        return found != reporter.times.end() && found->first.rfind(name, 0) == 0 ? found->second : 0.0;
+    };
+    const double exportMs = time("BM_ExportPdf1000Pages"), rawMs = time("BM_RawPdfWriter1000Pages");
+    if (exportMs > 0 && rawMs > 0)
+        std::printf("PDF export against raw QPdfWriter: %.0f / %.0f pages/s = %.2f (target >= 0.60)\n", kPages * 1000 / exportMs,
+                    kPages * 1000 / rawMs, rawMs / exportMs);
+    if (const double prepareMs = time("BM_Prepare1000Pages"); prepareMs > 0)
+        std::printf("Preparation: %.0f pages/s (target >= 600)\n", kPages * 1000 / prepareMs);
     benchmark::Shutdown();
     return 0;
 }

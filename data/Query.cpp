@@ -2,11 +2,13 @@
 
 #include "data/EngineError.h"
 #include "data/TableStructure.h"
+#include "platform/Progress.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace data {
 
@@ -16,6 +18,33 @@ const QString NoSuchTable = QStringLiteral("no such table: ");
 const QString UnknownDatabase = QStringLiteral("unknown database ");
 
 } // namespace
+
+// Lets SQLite report to the query's progress while a statement runs, every few thousand
+// steps of its machine, and stop the statement when the user has cancelled.
+class ProgressHandler {
+public:
+    explicit ProgressHandler(Query& query) : m_query(query)
+    {
+        if (m_query.m_progress)
+            sqlite3_progress_handler(m_query.m_session.db(), StepsBetweenReports, &ProgressHandler::report, &m_query);
+    }
+    ~ProgressHandler()
+    {
+        if (m_query.m_progress)
+            sqlite3_progress_handler(m_query.m_session.db(), 0, nullptr, nullptr);
+    }
+    ProgressHandler(const ProgressHandler&) = delete;
+    ProgressHandler& operator=(const ProgressHandler&) = delete;
+
+private:
+    static constexpr int StepsBetweenReports = 50000;
+    static int report(void* context)
+    {
+        auto& query = *static_cast<Query*>(context);
+        return query.m_progress->step(++query.m_progressTicks) ? 0 : 1;
+    }
+    Query& m_query;
+};
 
 Query::Query(Session& session) : m_session(session)
 {
@@ -121,22 +150,76 @@ void Query::open()
         fields.append(f);
     }
     setStoredFields(fields);
-    while (statement->step()) {
-        std::vector<Value> row;
-        row.reserve(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            row.push_back(statement->column(i));
-        m_rows.push_back(std::move(row));
-    }
+    m_statement = std::move(statement);
+    if (!m_streamed)
+        readAll();
     m_open = true;
     notify(DataSetEvent::Opened);
     first();
+}
+
+bool Query::readMore(int rows)
+{
+    if (!m_statement)
+        return false;
+    if (m_reading)
+        return true;
+    m_reading = true;
+    struct Done {
+        bool& reading;
+        ~Done() { reading = false; }
+    } done{m_reading};
+    const int columns = storedFieldCount();
+    std::vector<Value> row(static_cast<std::size_t>(columns));
+    ProgressHandler reporting(*this);
+    for (int n = 0; n < rows; ++n) {
+        bool more = false;
+        try {
+            more = m_statement->step();
+        } catch (...) {
+            m_statement.reset();
+            throw;
+        }
+        if (!more) {
+            m_statement.reset();  // the read lock goes with it
+            return false;
+        }
+        for (int i = 0; i < columns; ++i)
+            row[std::size_t(i)] = m_statement->column(i);
+        m_rows.append(row);
+    }
+    return true;
+}
+
+void Query::readAll()
+{
+    while (!m_reading && readMore(4096)) {
+    }
+}
+
+bool Query::reach(int rows)
+{
+    while (!m_reading && m_rows.size() < rows && readMore(std::max(256, rows - m_rows.size()))) {
+    }
+    return m_rows.size() >= rows;
+}
+
+bool Query::isCancellation(const EngineError& error)
+{
+    return (error.sqliteCode() & 0xff) == SQLITE_INTERRUPT;
+}
+
+int Query::recordCount()
+{
+    readAll();
+    return m_rows.size();
 }
 
 int Query::execute()
 {
     close();
     auto statement = prepare();
+    ProgressHandler reporting(*this);
     while (statement->step()) {
     }
     return sqlite3_changes(m_session.db());
@@ -146,7 +229,10 @@ void Query::close()
 {
     const bool wasOpen = m_open;
     m_open = false;
+    m_statement.reset();  // before the tables it reads are detached
     m_rows.clear();
+    m_current.clear();
+    m_unpacked = -1;
     m_position = 0;
     m_bof = m_eof = true;
     m_attachments.clear();
@@ -165,7 +251,11 @@ Value Query::value(int index) const
         return calculatedValue(index, *this);
     if (!m_open || m_rows.empty() || index < 0)
         return Value();
-    return m_rows[size_t(m_position)][size_t(index)];
+    if (m_unpacked != m_position) {
+        m_current = m_rows.row(m_position, storedFieldCount());
+        m_unpacked = m_position;
+    }
+    return m_current[size_t(index)];
 }
 
 void Query::moveTo(int position, bool bof, bool eof)
@@ -180,7 +270,7 @@ void Query::moveTo(int position, bool bof, bool eof)
 
 void Query::first()
 {
-    if (m_rows.empty())
+    if (!reach(1))
         moveTo(0, true, true);
     else
         moveTo(0, true, false);
@@ -188,15 +278,16 @@ void Query::first()
 
 void Query::last()
 {
+    readAll();
     if (m_rows.empty())
         moveTo(0, true, true);
     else
-        moveTo(int(m_rows.size()) - 1, false, true);
+        moveTo(m_rows.size() - 1, false, true);
 }
 
 void Query::next()
 {
-    if (m_position + 1 < int(m_rows.size()))
+    if (reach(m_position + 2))
         moveTo(m_position + 1, false, false);
     else
         moveTo(m_position, m_rows.empty(), true);
@@ -225,19 +316,30 @@ bool Query::gotoBookmark(const Bookmark& bookmark)
 
 bool Query::bookmarkValid(const Bookmark& bookmark)
 {
-    return bookmark.isValid() && bookmark.id >= 1 && bookmark.id <= std::int64_t(m_rows.size());
+    return m_open && bookmark.isValid() && bookmark.id >= 1 && bookmark.id <= std::numeric_limits<int>::max() &&
+           reach(int(bookmark.id));
 }
 
 std::vector<Bookmark> Query::bookmarksAfter(const Bookmark& after, int count)
 {
     std::vector<Bookmark> out;
-    for (std::int64_t id = after.isValid() ? after.id + 1 : 1; id <= std::int64_t(m_rows.size()) && int(out.size()) < count; ++id)
+    const std::int64_t from = after.isValid() ? after.id + 1 : 1;
+    if (!m_open || count <= 0 || from > std::numeric_limits<int>::max() - count)
+        return out;
+    reach(int(from) + count - 1);
+    for (std::int64_t id = from; id <= std::int64_t(m_rows.size()) && int(out.size()) < count; ++id)
         out.push_back(Bookmark::of(id));
     return out;
 }
 
 std::vector<Bookmark> Query::bookmarksBefore(const Bookmark& before, int count)
 {
+    if (!m_open)
+        return {};
+    if (!before.isValid())
+        readAll();
+    else if (before.id <= std::numeric_limits<int>::max())
+        reach(int(before.id));
     const std::int64_t end = before.isValid() ? std::min<std::int64_t>(before.id, std::int64_t(m_rows.size()) + 1)
                                               : std::int64_t(m_rows.size()) + 1;
     std::vector<Bookmark> out;
@@ -248,6 +350,7 @@ std::vector<Bookmark> Query::bookmarksBefore(const Bookmark& before, int count)
 
 double Query::estimatedPosition(const Bookmark& bookmark)
 {
+    // While rows are left to read, the place among the rows read so far.
     if (!bookmarkValid(bookmark) || m_rows.size() < 2)
         return 0;
     return double(bookmark.id - 1) / double(m_rows.size() - 1);
@@ -255,9 +358,10 @@ double Query::estimatedPosition(const Bookmark& bookmark)
 
 bool Query::gotoPosition(double fraction)
 {
+    readAll();
     if (m_rows.empty())
         return false;
-    const int last = int(m_rows.size()) - 1;
+    const int last = m_rows.size() - 1;
     const int position = std::clamp(int(std::lround(fraction * last)), 0, last);
     moveTo(position, false, false);
     return true;
@@ -268,7 +372,7 @@ std::vector<DataSet::StoredRow> Query::readRows(const std::vector<Bookmark>& boo
     std::vector<StoredRow> out;
     for (const Bookmark& b : bookmarks)
         if (bookmarkValid(b))
-            out.push_back(StoredRow{b, m_rows[size_t(b.id - 1)]});
+            out.push_back(StoredRow{b, m_rows.row(int(b.id - 1), storedFieldCount())});
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataSet.h"
+#include "data/RowStore.h"
 #include "data/Session.h"
 
 #include <QList>
@@ -10,7 +11,13 @@
 
 #include <vector>
 
+namespace platform {
+class Progress;
+}
+
 namespace data {
+
+class EngineError;
 
 // SQL on the tables of a session, with named parameters (":Name") whose values are always
 // bound, never pasted into the text. Tables named in the SQL are opened from the session's
@@ -22,8 +29,11 @@ namespace data {
 // fields, 1 and 0 for true and false. Money is stored in ten-thousandths and dates as day
 // numbers, so bind core::Money and core::Date values and read sums with asMoney().
 //
-// A SELECT keeps its result rows (queries are for lists and sums); the cursor moves over
-// them like a table's, read-only.
+// A SELECT keeps its result rows in a packed form (queries are for lists and sums); the
+// cursor moves over them like a table's, read-only. A streamed query reads its rows as the
+// cursor reaches them, a block at a time, so a list of a million rows shows its first rows
+// at once; until its last row is read, its statement holds the tables' read lock, so the
+// window that shows it reads the rest soon (QueryReadAhead) and before it writes (readAll).
 class Query : public DataSet {
 public:
     explicit Query(Session& session);
@@ -37,8 +47,20 @@ public:
     Value param(const QString& name) const;
     void clearParams();
 
-    // Runs the SQL and keeps the rows it returns; the first becomes current.
+    // Long statements report to `progress` as they run (not owned; null: none) and stop
+    // when it is cancelled: open(), readMore() and execute() then throw an EngineError for
+    // which isCancellation() is true.
+    void setProgress(platform::Progress* progress) { m_progress = progress; }
+    static bool isCancellation(const EngineError& error);
+    // Read the rows as the cursor reaches them; off: open() reads them all.
+    void setStreamed(bool on) { m_streamed = on; }
+    // Runs the SQL; its first row becomes current.
     void open();
+    // Reads up to `rows` more rows; false once every row has been read.
+    bool readMore(int rows);
+    void readAll();
+    bool allRead() const { return !m_statement; }
+    int rowsRead() const { return m_rows.size(); }
     // Runs SQL that returns no rows (UPDATE, INSERT, DELETE); the number of rows changed.
     int execute();
     void close();
@@ -54,8 +76,8 @@ public:
     void prior() override;
     bool bof() const override { return m_bof; }
     bool eof() const override { return m_eof; }
-    bool isEmpty() override { return m_rows.empty(); }
-    int recordCount() override { return int(m_rows.size()); }
+    bool isEmpty() override { return !reach(1); }
+    int recordCount() override;
     int recNo() override { return m_rows.empty() ? 0 : m_position + 1; }
 
     Bookmark bookmark() const override;
@@ -63,23 +85,32 @@ public:
     bool bookmarkValid(const Bookmark& bookmark) override;
     std::vector<Bookmark> bookmarksAfter(const Bookmark& after, int count) override;
     std::vector<Bookmark> bookmarksBefore(const Bookmark& before, int count) override;
-    double estimatedPosition(const Bookmark& bookmark) override;  // exact: the rows are at hand
+    double estimatedPosition(const Bookmark& bookmark) override;  // exact once every row is read
     bool gotoPosition(double fraction) override;
     std::vector<StoredRow> readRows(const std::vector<Bookmark>& bookmarks) override;
 
 private:
     std::unique_ptr<sqlite::Statement> prepare();
     void moveTo(int position, bool bof, bool eof);
+    bool reach(int rows);  // reads on until `rows` rows are read; false when there are fewer
 
     Session& m_session;
     QString m_sql;
     QList<QPair<QString, Value>> m_params;
     std::vector<Session::Attachment> m_attachments;
-    std::vector<std::vector<Value>> m_rows;
+    std::unique_ptr<sqlite::Statement> m_statement;  // while rows are left to read
+    RowStore m_rows;
+    mutable std::vector<Value> m_current;  // the current row unpacked
+    mutable int m_unpacked = -1;           // its position
     int m_position = 0;
     bool m_bof = true;
     bool m_eof = true;
     bool m_open = false;
+    bool m_streamed = false;
+    bool m_reading = false;  // a progress report processes events: a read started then waits
+    platform::Progress* m_progress = nullptr;
+    qint64 m_progressTicks = 0;
+    friend class ProgressHandler;
 };
 
 } // namespace data

@@ -6,24 +6,29 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
 namespace {
 
-// The real dialog, modal to the active window, shown after 100 ms of work.
+// The real dialog, modal to the active window, shown once the work has lasted 100 ms. The
+// dialog's own delay is not used: it starts again at every value equal to the minimum, so a
+// busy bar (no total) would never appear.
 class DialogView : public ProgressView {
 public:
     DialogView(const QString& caption, qint64 total)
     {
+        m_started.start();
         m_dialog.setWindowTitle(QApplication::applicationName());
         m_dialog.setLabelText(caption);
         m_dialog.setWindowModality(Qt::ApplicationModal);
-        m_dialog.setMinimumDuration(100);
+        m_dialog.setMinimumDuration(std::numeric_limits<int>::max());
         m_dialog.setAutoReset(false);
         m_dialog.setAutoClose(false);
         setTotal(total);
         m_dialog.setValue(0);
+        m_dialog.hide();  // no earlier than after the delay
     }
     void setText(const QString& text) override { m_dialog.setLabelText(text); }
     void setTotal(qint64 total) override
@@ -37,14 +42,18 @@ public:
         if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < 30)
             return m_dialog.wasCanceled();
         m_sinceEvents.start();
-        const int value = m_total > 0 ? int(std::clamp<qint64>(done * 1000 / m_total, 0, 1000)) : 0;
-        m_dialog.setValue(value);
+        if (m_total > 0)
+            m_dialog.setValue(int(std::clamp<qint64>(done * 1000 / m_total, 0, 1000)));
+        if (!m_dialog.isVisible() && m_started.elapsed() >= ShowAfterMilliseconds)
+            m_dialog.show();
         QApplication::processEvents();
         return m_dialog.wasCanceled();
     }
 
 private:
+    static constexpr int ShowAfterMilliseconds = 100;
     QProgressDialog m_dialog;
+    QElapsedTimer m_started;
     QElapsedTimer m_sinceEvents;
     qint64 m_total = 0;
 };

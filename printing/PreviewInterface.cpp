@@ -1,6 +1,7 @@
 #include "printing/PreviewInterface.h"
 
 #include "platform/Modal.h"
+#include "printing/PreparationProgress.h"
 #include "printing/Preview.h"
 
 void TQRMDIPreviewInterface::Show(std::shared_ptr<report::ReportPrinter> printer)
@@ -14,6 +15,11 @@ void TQRMDIPreviewInterface::ShowModal(std::shared_ptr<report::ReportPrinter> pr
 {
     TfrmNetScapePreview window(std::move(printer));
     platform::execModal(window);
+}
+
+std::unique_ptr<report::PreparationWatch> TQRMDIPreviewInterface::watchPreparation(const QString& title)
+{
+    return std::make_unique<printing::PreparationProgress>(title);
 }
 
 namespace printing {

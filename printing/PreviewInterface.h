@@ -10,6 +10,8 @@ public:
     void Show(std::shared_ptr<report::ReportPrinter> printer) override;
     // Returns when the window has closed; the window is gone by then.
     void ShowModal(std::shared_ptr<report::ReportPrinter> printer) override;
+    // A progress dialog with Cancel over the preparation (printing/PreparationProgress.h).
+    std::unique_ptr<report::PreparationWatch> watchPreparation(const QString& title) override;
 };
 
 namespace printing {

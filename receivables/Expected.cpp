@@ -1,7 +1,9 @@
 #include "receivables/Expected.h"
 
 #include "core/StartupValues.h"
+#include "data/EngineError.h"
 #include "data/Query.h"
+#include "platform/Progress.h"
 #include "data/Session.h"
 #include "platform/SystemFormats.h"
 
@@ -17,10 +19,11 @@ const QString NotArchivedPrintedInvoice =
     QStringLiteral(" ((Archived = :Nolldatum) OR (Archived IS NULL))\n AND (Printed = 1)");
 const QString OnlyInvoices = QStringLiteral(" AND (Document = 'Invoice')");
 
-const QStringList UnpaidTotals = {QStringLiteral("Select SUM(Total)AS Summerat FROM IHEAD"), QStringLiteral(" WHERE"),
-                                  NotArchivedPrintedInvoice, QStringLiteral(" And (Rest IS NULL)"), OnlyInvoices};
-const QStringList Rests = {QStringLiteral("Select SUM(Rest)AS Kvar FROM IHEAD"), QStringLiteral(" WHERE"),
-                           NotArchivedPrintedInvoice, OnlyInvoices};
+// One pass for both sums: the totals of invoices without a registered payment (no rest)
+// and the rests of the others.
+const QStringList UnpaidTotalsAndRests = {
+    QStringLiteral("Select SUM(CASE WHEN Rest IS NULL THEN Total END) AS Summerat, SUM(Rest) AS Kvar FROM IHEAD"),
+    QStringLiteral(" WHERE"), NotArchivedPrintedInvoice, OnlyInvoices};
 
 } // namespace
 
@@ -70,6 +73,7 @@ void TfmExpected::FormCreate()
     m_session = std::make_unique<data::Session>(QStringLiteral("sFH"), core::startupValues().dataFolder);
     m_session->addTablePassword(QStringLiteral("IHead"));
     m_query = std::make_unique<data::Query>(*m_session);
+    FormActivate();  // counted on opening; activations count again only after a change
 }
 
 bool TfmExpected::event(QEvent* event)
@@ -79,29 +83,60 @@ bool TfmExpected::event(QEvent* event)
     return widgets::Form::event(event);
 }
 
-core::Money TfmExpected::sumOf(const QStringList& sql, const QString& column)
+core::Money TfmExpected::ExpectedAmount()
 {
-    m_query->setSql(sql);
+    m_query->setSql(UnpaidTotalsAndRests);
     m_query->setParam(QStringLiteral("Nolldatum"), core::Date::fromDayNumber(0));
     m_query->open();
-    const core::Money sum = m_query->fieldByName(column).asMoney();  // an empty sum reads as 0
+    // An empty sum reads as 0.
+    const core::Money sum = m_query->fieldByName(QStringLiteral("Summerat")).asMoney() +
+                            m_query->fieldByName(QStringLiteral("Kvar")).asMoney();
     m_query->close();
     return sum;
 }
 
-core::Money TfmExpected::ExpectedAmount()
+std::int64_t TfmExpected::invoicesVersion()
 {
-    return sumOf(UnpaidTotals, QStringLiteral("Summerat")) + sumOf(Rests, QStringLiteral("Kvar"));
+    if (m_invoices.empty())
+        m_session->attachForQuery(QStringLiteral("IHead"), m_invoices);
+    data::Query version(*m_session);
+    version.setSql(QStringLiteral("PRAGMA \"IHead\".data_version"));
+    version.open();
+    return version.field(0).asInt();
 }
 
 void TfmExpected::FormActivate()
 {
+    if (m_counting)
+        return;  // activated again by the progress dialog of the count
+    m_counting = true;
+    struct Done {
+        bool& counting;
+        ~Done() { counting = false; }
+    } done{m_counting};
+    // The version is read before the sums: a change while they are counted is counted again.
+    const std::int64_t version = invoicesVersion();
+    if (m_countedVersion == version)
+        return;
+    platform::Progress progress(QStringLiteral("Adding up the expected payments..."), 0);
+    m_query->setProgress(&progress);
     try {
-        lbSumma2->setText(platform::formatCurrency(ExpectedAmount(), 12));
+        const core::Money amount = ExpectedAmount();
+        m_query->setProgress(nullptr);
+        lbSumma2->setText(platform::formatCurrency(amount, 12));
+        m_countedVersion = version;
     } catch (const core::MoneyOverflow& e) {
         // Said in place of the sum: a message box would activate the window, and count, again.
+        m_query->setProgress(nullptr);
         m_query->close();
         lbSumma2->setText(QString::fromUtf8(e.what()));
+        m_countedVersion = version;
+    } catch (const data::EngineError& e) {
+        m_query->setProgress(nullptr);
+        m_query->close();
+        if (!data::Query::isCancellation(e))
+            throw;
+        lbSumma2->setText(QString());  // cancelled: no sum, and counted again on the next activation
     }
 }
 
@@ -110,5 +145,6 @@ void TfmExpected::btnStangClick() { close(); }
 void TfmExpected::FormClose()
 {
     m_query->close();
+    m_invoices.clear();
     m_session->removeTablePassword(QStringLiteral("IHead"));
 }

@@ -3,18 +3,22 @@
 #include "core/Money.h"
 #include "widgets/Form.h"
 
+#include "data/Session.h"
+
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
 
 namespace data {
 class Query;
-class Session;
 }
 
 // "Expected payments": the money still to come in from printed invoices that are not
-// settled. It reads only, and counts again each time it becomes the active window.
+// settled. It reads only; it counts when it opens and again when it becomes the active
+// window after the invoices have changed.
 class TfmExpected : public widgets::Form {
     Q_OBJECT
 public:
@@ -39,8 +43,12 @@ protected:
 
 private:
     void FormCreate();
-    core::Money sumOf(const QStringList& sql, const QString& column);
+    // A number that changes whenever another connection has changed the invoices.
+    std::int64_t invoicesVersion();
 
     std::unique_ptr<data::Session> m_session;  // sFH
     std::unique_ptr<data::Query> m_query;      // qFH
+    std::vector<data::Session::Attachment> m_invoices;  // kept, so their version can be compared
+    std::optional<std::int64_t> m_countedVersion;       // of the invoices last counted
+    bool m_counting = false;
 };

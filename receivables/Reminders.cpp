@@ -2,9 +2,12 @@
 
 #include "core/Country.h"
 #include "core/StartupValues.h"
+#include "data/EngineError.h"
 #include "data/Query.h"
+#include "data/QueryReadAhead.h"
 #include "data/Session.h"
 #include "platform/Messages.h"
+#include "platform/Progress.h"
 #include "platform/Screen.h"
 #include "platform/SystemFormats.h"
 #include "receivables/qrReminderM.h"
@@ -101,10 +104,12 @@ void TfmReminders::FormCreate()
     m_session->addTablePassword(QStringLiteral("IHead"));
     m_defaultSession = std::make_unique<data::Session>(QStringLiteral("Default"), dataFolder);
     qReminders = std::make_unique<data::Query>(*m_session);
+    qReminders->setStreamed(true);
     qReminders->addCalculatedField(Delayed, data::FieldType::Integer, [](const data::RowView& row) {
         return data::Value(row.fieldByName(Due).asDate().daysTo(core::Date::today()));  // qRemindersCalcFields
     });
     qReminders2 = std::make_unique<data::Query>(*m_session);
+    m_readAhead = new data::QueryReadAhead(*qReminders, this);
 
     buildListView();
     buildPrintView();
@@ -265,7 +270,20 @@ void TfmReminders::runList(const QString& orderBy, bool firstRun)
     qReminders->setSql(receivables::overdueListSql(orderBy, firstRun));
     qReminders->setParam(QStringLiteral("LIMIT"), LIMIT);
     qReminders->setParam(QStringLiteral("Nolldatum"), core::Date::fromDayNumber(0));
-    qReminders->open();
+    // Only the first rows are read here, but an order without an index sorts them all first.
+    platform::Progress progress(QStringLiteral("Listing the overdue invoices..."), 0);
+    qReminders->setProgress(&progress);
+    try {
+        qReminders->open();
+    } catch (const data::EngineError& e) {
+        qReminders->setProgress(nullptr);
+        qReminders->close();
+        if (!data::Query::isCancellation(e))
+            throw;
+        return;  // cancelled: the list stays empty
+    }
+    qReminders->setProgress(nullptr);
+    m_readAhead->start();
 }
 
 void TfmReminders::gdIHeadTitleClick(const QString& title)
@@ -280,6 +298,7 @@ void TfmReminders::btnSkipClick()
         return;
     if (!platform::messages().confirm(QStringLiteral("Remove this invoice from the list of delayed payments?")))
         return;
+    qReminders->readAll();  // the list lets go of the invoices' read lock before they are written
     data::Query skip(*m_session);
     skip.setSql(QStringList{QStringLiteral("UPDATE IHEAD"), QStringLiteral("SET Reminder = 4"),
                             QStringLiteral("WHERE \"Invoice no\" = :Number")});
@@ -292,6 +311,7 @@ void TfmReminders::btnPrintClick()
 {
     if (!hasInvoice())
         return;
+    qReminders->readAll();  // the reminder is recorded from another connection: no read lock may stay
     m_invoiceNumber = qReminders->fieldByName(InvoiceNo).asString();
     qReminders2->setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM IHEAD WHERE \"Invoice no\" = :Number")});
     qReminders2->setParam(QStringLiteral("Number"), m_invoiceNumber);

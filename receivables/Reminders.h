@@ -17,6 +17,7 @@ class TfmqrReminderUS;
 
 namespace data {
 class Query;
+class QueryReadAhead;
 class Session;
 }
 namespace widgets {
@@ -108,4 +109,5 @@ private:
     std::unique_ptr<data::Session> m_defaultSession;  // no passwords: the reminders' own table
     std::unique_ptr<data::Query> qReminders;
     std::unique_ptr<data::Query> qReminders2;
+    data::QueryReadAhead* m_readAhead = nullptr;  // reads the rest of the list between events
 };

@@ -148,7 +148,10 @@ void TfmCustGet::FormActivate()
 
 void TfmCustGet::setOrder(const QString& index)
 {
-    dbCustGet->setIndexName(index);
+    // The same order again is no change: setting it would read the order anew, and the grid
+    // and its position bar with it, at every activation of the dialog.
+    if (dbCustGet->indexName() != index)
+        dbCustGet->setIndexName(index);
     lbSortorder2->setText(index);
 }
 

@@ -41,6 +41,8 @@ QString SystemData::printText(const PrintContext& context) const
         return prefix + QString::number(context.recordNumber);
     case SystemDataKind::ReportTitle:
         return prefix + context.title;
+    case SystemDataKind::PageCount:
+        return context.pageCount > 0 ? prefix + QString::number(context.pageCount) : QString();
     }
     return prefix;
 }

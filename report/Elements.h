@@ -41,6 +41,7 @@ struct PrintContext {
     const DataSource* source = nullptr;  // the band's rows: the report's, or a sub-detail's own
     int pageNumber = 0;
     int recordNumber = 0;
+    int pageCount = 0;  // of the whole report when known, else 0
     QDate date;
     QString dateFormat;
     QString title;
@@ -130,7 +131,9 @@ public:
     QStringList lines;
 };
 
-enum class SystemDataKind { Date, Time, DateTime, PageNumber, DetailNumber, ReportTitle };
+// PageCount: the number of pages of the whole report ("Page 3 of 12"). It is known only when
+// the last page has been laid out, so a preparation fills it in on every page afterwards.
+enum class SystemDataKind { Date, Time, DateTime, PageNumber, DetailNumber, ReportTitle, PageCount };
 
 // A text the report knows by itself, after an optional prefix: "Page " + the page number.
 class SystemData : public TextElement {

@@ -39,16 +39,19 @@ bool PageOutput::startPage(const QSizeF& sizeMm)
 {
     if (m_failed)
         return false;
-    const QPageLayout layout = pageLayoutFor(sizeMm);
-    if (m_printer) {
-        // A printer refuses a whole layout whose margins are narrower than its printable
-        // area (every zero-margin layout) and keeps its default paper, A4 or letter; the
-        // paper and the orientation on their own always reach the print system. The pages
-        // are drawn on the full sheet anyway (setFullPage).
-        m_printer->setPageSize(layout.pageSize());
-        m_printer->setPageOrientation(layout.orientation());
-    } else {
-        m_device.setPageLayout(layout);
+    if (m_pages == 0 || sizeMm != m_lastSizeMm) {
+        const QPageLayout layout = pageLayoutFor(sizeMm);
+        if (m_printer) {
+            // A printer refuses a whole layout whose margins are narrower than its printable
+            // area (every zero-margin layout) and keeps its default paper, A4 or letter; the
+            // paper and the orientation on their own always reach the print system. The pages
+            // are drawn on the full sheet anyway (setFullPage).
+            m_printer->setPageSize(layout.pageSize());
+            m_printer->setPageOrientation(layout.orientation());
+        } else {
+            m_device.setPageLayout(layout);
+        }
+        m_lastSizeMm = sizeMm;
     }
     if (m_pages == 0) {
         if (!m_painter.begin(&m_device)) {

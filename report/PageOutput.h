@@ -42,6 +42,7 @@ private:
     QPrinter* m_printer;
     QPainter m_painter;
     int m_pages = 0;
+    QSizeF m_lastSizeMm;  // of the page before: the layout is set again only when it changes
     bool m_failed = false;
     QPicture m_scratch;
     QPainter m_scratchPainter;

@@ -1,10 +1,21 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 namespace report {
 
 class ReportPrinter;
+
+// What the user sees while a report is prepared for the preview: its progress, with a way
+// to stop it.
+class PreparationWatch {
+public:
+    virtual ~PreparationWatch() = default;
+    // Called after each page and at each percent of the rows; false stops the preparation.
+    virtual bool update(int pages, int percent) = 0;
+};
 
 // The window that shows prepared pages. The program registers its own preview at start;
 // reports hand their report printer to it. The preview shares the report printer, so
@@ -16,6 +27,12 @@ public:
     virtual void Show(std::shared_ptr<ReportPrinter> printer) = 0;
     // Shows the pages and returns when the preview has closed.
     virtual void ShowModal(std::shared_ptr<ReportPrinter> printer) = 0;
+    // The watch over a preparation for this preview; none by default.
+    virtual std::unique_ptr<PreparationWatch> watchPreparation(const QString& title)
+    {
+        Q_UNUSED(title);
+        return nullptr;
+    }
 };
 
 // The registered preview; null until one is registered.

@@ -91,18 +91,58 @@ Element* Report::element(const QString& name) const
     return nullptr;
 }
 
-bool Report::prepare()
+bool Report::hasPageCountText() const
 {
+    for (const auto& b : m_bands)
+        for (const auto& e : b->elements())
+            if (e->kind() == ElementKind::SystemData && static_cast<const SystemData&>(*e).data == SystemDataKind::PageCount)
+                return true;
+    return false;
+}
+
+bool Report::prepare(PreparationWatch* watch)
+{
+    bool stopped = false;
+    return prepare(watch, stopped);
+}
+
+bool Report::prepare(PreparationWatch* watch, bool& stopped)
+{
+    stopped = false;
     ReportPrinter& pages = *m_printer;
     pages.beginPreparing(title);
     // The status ends as finished also when an event throws out of the run.
     struct Finish {
         ReportPrinter& pages;
-        ~Finish() { pages.finishPreparing(); }
+        bool stopped = false;
+        ~Finish()
+        {
+            if (stopped)
+                pages.clear();  // a stopped preparation keeps no pages
+            else
+                pages.finishPreparing();
+        }
     } finish{pages};
-    PictureCanvas pictures([&pages](PreparedPage&& page) { pages.appendPage(std::move(page)); });
-    ReportRun run(*this, pictures, [&pages](int percent) { pages.setProgress(percent); }, true);
-    return run.run();
+    int percentDone = 0;
+    PictureCanvas pictures([&](PreparedPage&& page) {
+        pages.appendPage(std::move(page));
+        if (watch && !stopped && !watch->update(pages.pageCount(), percentDone))
+            stopped = true;
+    });
+    ReportRun run(*this, pictures, [&](int percent) {
+        percentDone = percent;
+        pages.setProgress(percent);
+        if (watch && !stopped && !watch->update(pages.pageCount(), percent))
+            stopped = true;
+    }, true);
+    run.setStop([&stopped] { return stopped; });
+    const bool done = run.run();
+    if (stopped) {
+        finish.stopped = true;
+        return false;
+    }
+    run.fillPageCount(pages);
+    return done;
 }
 
 int Report::countPages()
@@ -113,11 +153,24 @@ int Report::countPages()
     return count;
 }
 
+bool Report::prepareForPreview(PreviewInterface& preview)
+{
+    // A report cancelled by its before-print event shows its empty preview, as always; one
+    // the user stopped shows nothing.
+    const std::unique_ptr<PreparationWatch> watch = preview.watchPreparation(title);
+    bool stopped = false;
+    prepare(watch.get(), stopped);
+    return !stopped;
+}
+
 bool Report::preview()
 {
-    prepare();
     PreviewInterface* shown = previewInterface();
-    if (!shown)
+    if (!shown) {
+        prepare();
+        return false;
+    }
+    if (!prepareForPreview(*shown))
         return false;
     shown->Show(m_printer);
     return true;
@@ -125,9 +178,12 @@ bool Report::preview()
 
 bool Report::previewModal()
 {
-    prepare();
     PreviewInterface* shown = previewInterface();
-    if (!shown)
+    if (!shown) {
+        prepare();
+        return false;
+    }
+    if (!prepareForPreview(*shown))
         return false;
     shown->ShowModal(m_printer);
     return true;
@@ -137,9 +193,13 @@ bool Report::print(QPrinter& printer)
 {
     if (printer.docName().isEmpty())
         printer.setDocName(title);
-    // The report draws straight onto the printer's pages.
+    // The report draws straight onto the printer's pages; a page count comes from a
+    // preparation (the preview's, or one made for it now).
+    if (hasPageCountText() && m_printer->pageCount() == 0)
+        prepare();
     PageOutput output(printer);
     ReportRun run(*this, output, {}, false);
+    run.setKnownPageCount(m_printer->pageCount());
     if (!run.run() || !output.finish())
         return false;
     if (afterPrint)

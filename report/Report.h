@@ -17,6 +17,8 @@ class QPrinter;
 namespace report {
 
 class DataSource;
+class PreparationWatch;
+class PreviewInterface;
 class ReportPrinter;
 
 enum class Paper { A4, Letter, Custom };
@@ -88,13 +90,15 @@ public:
 
     // --- Output
     // Lays the pages out into the report printer (status busy, then finished). False when
-    // the before-print event cancelled the report; the printer then holds no pages.
-    bool prepare();
+    // the before-print event cancelled the report, or the watch stopped it; the printer then
+    // holds no pages. Page-count texts are filled in on every page once the last is laid out.
+    bool prepare(PreparationWatch* watch = nullptr);
     // The page-count pass: prepares, reads the page count and discards the pages.
     int countPages();
     ReportPrinter& printer() const { return *m_printer; }
     const std::shared_ptr<ReportPrinter>& sharedPrinter() const { return m_printer; }
-    // Prepares and hands the pages to the registered preview; false when none is registered.
+    // Prepares and hands the pages to the registered preview (watched by the preview's
+    // watch); false when none is registered or the user stopped the preparation.
     bool preview();
     bool previewModal();
     // Runs the report again with the printer as output (the printer's own copies and
@@ -106,6 +110,9 @@ public:
 
 private:
     friend class ReportRun;
+    bool hasPageCountText() const;
+    bool prepare(PreparationWatch* watch, bool& stopped);
+    bool prepareForPreview(PreviewInterface& preview);
 
     std::vector<std::unique_ptr<Band>> m_bands;
     std::shared_ptr<ReportPrinter> m_printer;

@@ -1,5 +1,6 @@
 #include "report/ReportPrinter.h"
 
+#include "report/PageCanvas.h"
 #include "report/PageFile.h"
 #include "report/PageOutput.h"
 #include "report/Report.h"
@@ -180,6 +181,30 @@ void ReportPrinter::finishPreparing()
 {
     setProgress(100);
     setStatus(Status::Finished);
+}
+
+void ReportPrinter::overdrawPage(int pageNumber, const std::function<void(QPainter& painter)>& draw)
+{
+    if (pageNumber < 1 || pageNumber > pageCount())
+        return;
+    StoredPage& stored = m_pages[std::size_t(pageNumber - 1)];
+    QPicture redrawn;
+    QPainter painter(&redrawn);
+    playPage(painter, stored.picture);
+    startPageInUnits(painter);
+    draw(painter);
+    painter.end();
+    stored.picture = std::move(redrawn);
+}
+
+void ReportPrinter::setPlacement(int pageNumber, const QString& elementName, const QString& text, const QRectF& rectMm)
+{
+    for (Placement& p : m_placements) {
+        if (p.page == pageNumber && !p.isBand && p.name == elementName) {
+            p.text = text;
+            p.rectMm = rectMm;
+        }
+    }
 }
 
 void ReportPrinter::clear()

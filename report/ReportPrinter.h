@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -88,6 +89,10 @@ public:
     void setProgress(int percent);
     void finishPreparing();
     void clear();  // drops the pages; status idle
+    // Draws on a prepared page after it was laid out (with the painter in picture units, as
+    // the page was drawn), and gives the named element's placement on it its text and extent.
+    void overdrawPage(int pageNumber, const std::function<void(QPainter& painter)>& draw);
+    void setPlacement(int pageNumber, const QString& elementName, const QString& text, const QRectF& rectMm);
 
 signals:
     void pageAvailable(int pageNumber);

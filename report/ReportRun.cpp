@@ -4,6 +4,7 @@
 #include "report/DataSource.h"
 #include "report/PageCanvas.h"
 #include "report/Report.h"
+#include "report/ReportPrinter.h"
 #include "report/Units.h"
 
 #include <QPen>
@@ -99,6 +100,8 @@ bool ReportRun::run()
             printRecord();
             rows->next();
             reportProgress();
+            if (m_stop && m_stop())
+                return true;
         }
     }
     printBand(r.band(BandKind::Summary), rows);
@@ -164,6 +167,7 @@ void ReportRun::beginPage()
     m_placements.clear();
     m_painter = &m_canvas.beginPage(m_pageSize);
     m_currentFont = nullptr;
+    m_textPen.reset();
 
     m_y = r.page.margins.top;
     m_bodyPrinted = false;
@@ -236,7 +240,8 @@ bool ReportRun::printBand(Band* band, const DataSource* rows, bool mayBreakPage,
 
 double ReportRun::layBand(const Band& band, const DataSource* rows, std::vector<Laid>& laid)
 {
-    m_context = PrintContext{rows, m_pageNumber, m_report.m_recordNumber, m_date, m_report.dateFormat, m_report.title};
+    m_context = PrintContext{rows,   m_pageNumber,         m_report.m_recordNumber, m_knownPageCount,
+                             m_date, m_report.dateFormat, m_report.title};
     double height = band.height;
     for (const auto& element : band.elements()) {
         if (!element->enabled)
@@ -276,6 +281,28 @@ double ReportRun::layBand(const Band& band, const DataSource* rows, std::vector<
         laid.push_back(std::move(item));
     }
     return height;
+}
+
+void ReportRun::fillPageCount(ReportPrinter& pages)
+{
+    PrintContext context = m_context;
+    context.pageCount = pages.pageCount();
+    for (const LateText& late : m_lateTexts) {
+        const QString printed = late.element->printText(context);
+        const TextBlock text = layoutText(printed, *late.font, std::nullopt);
+        const double ascent = unitsToMm(late.font->metrics.ascent());
+        const double width = text.widths.empty() ? 0 : unitsToMm(text.widths.front());
+        const double x = late.box.left() + alignedOffset(late.element->alignment, late.box.width(), width);
+        pages.overdrawPage(late.page, [&](QPainter& painter) {
+            painter.setFont(late.font->unitFont);
+            painter.setPen(QPen(late.element->color));
+            if (!text.lines.isEmpty())
+                painter.drawText(toUnits(x, late.box.top() + ascent), text.lines.front());
+        });
+        pages.setPlacement(late.page, late.element->name(), printed,
+                           QRectF(x, late.box.top(), width, unitsToMm(late.font->metrics.height())));
+    }
+    m_lateTexts.clear();
 }
 
 void ReportRun::layText(Laid& item, const Band& band)
@@ -342,13 +369,26 @@ void ReportRun::drawElement(const Laid& item, double bandLeftMm, double bandTopM
     case ElementKind::Memo:
     case ElementKind::SystemData: {
         const auto& text = static_cast<const TextElement&>(element);
+        if (m_knownPageCount == 0 && element.kind() == ElementKind::SystemData &&
+            static_cast<const SystemData&>(element).data == SystemDataKind::PageCount) {
+            if (text.background.alpha() > 0)
+                m_painter->fillRect(toUnits(box), text.background);
+            drawFrame(text.frame, box);
+            m_lateTexts.push_back(LateText{m_pageNumber, &text, item.font, box});
+            place(bandName, element.name(), QString(), QRectF(box.topLeft(), QSizeF(0, box.height())), false);
+            break;
+        }
         if (text.background.alpha() > 0)
             m_painter->fillRect(toUnits(box), text.background);
         if (m_currentFont != item.font) {
             m_painter->setFont(item.font->unitFont);
             m_currentFont = item.font;
         }
-        m_painter->setPen(QPen(text.color));
+        // A pen only when it changes: each one is a command of the page, kept and played again.
+        if (m_textPen != text.color) {
+            m_painter->setPen(QPen(text.color));
+            m_textPen = text.color;
+        }
         const double ascent = unitsToMm(item.font->metrics.ascent());
         const double oneLine = unitsToMm(item.font->metrics.height());
         double extentLeft = box.right();
@@ -391,6 +431,7 @@ void ReportRun::drawElement(const Laid& item, double bandLeftMm, double bandTopM
         QPen pen(shape.penColor, mmToUnits(shape.penWidthMm));
         pen.setCapStyle(Qt::FlatCap);
         m_painter->setPen(pen);
+        m_textPen.reset();
         m_painter->setBrush(shape.brushColor.alpha() > 0 ? QBrush(shape.brushColor) : QBrush(Qt::NoBrush));
         switch (shape.shape) {
         case ShapeKind::HorizontalLine: {
@@ -425,6 +466,7 @@ void ReportRun::drawFrame(const Frame& frame, const QRectF& rectMm)
     QPen pen(frame.color, mmToUnits(frame.widthMm));
     pen.setCapStyle(Qt::SquareCap);
     m_painter->setPen(pen);
+    m_textPen.reset();
     const QRectF r = toUnits(rectMm);
     if (frame.top)
         m_painter->drawLine(r.topLeft(), r.topRight());

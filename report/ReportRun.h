@@ -20,6 +20,7 @@ class DataSource;
 class Element;
 class PageCanvas;
 class Report;
+class ReportPrinter;
 
 // One run of a report: its events, its bands over the rows, page after page, drawn on a
 // canvas: pictures that the report printer keeps, or a printer's pages.
@@ -34,6 +35,13 @@ public:
 
     // False when the report's before-print event cancelled it (no page was made).
     bool run();
+    // The page count is known before the run when the report was prepared before (printing
+    // from the preview). Without it, the page-count texts are left out of the pages; after
+    // the run, fillPageCount draws them onto the prepared pages.
+    void setKnownPageCount(int pages) { m_knownPageCount = pages; }
+    // Asked after each row: true ends the run where it is.
+    void setStop(std::function<bool()> stop) { m_stop = std::move(stop); }
+    void fillPageCount(ReportPrinter& pages);
 
 private:
     struct Laid {
@@ -77,11 +85,21 @@ private:
     double m_bottom = 0;      // mm, where the page footer's room begins
     bool m_bodyPrinted = false;
     int m_lastPercent = -1;
-    std::optional<int> m_sourceCount;  // the rows' count, asked once a run
+    std::optional<int> m_sourceCount;
+    int m_knownPageCount = 0;
+    std::function<bool()> m_stop;
+    struct LateText {  // a page-count text left out of its page
+        int page;
+        const TextElement* element;
+        const FontCache::Entry* font;
+        QRectF box;  // mm, from the paper's corner
+    };
+    std::vector<LateText> m_lateTexts;  // the rows' count, asked once a run
     std::vector<QVariant> m_groupValues;
     QDate m_date;
     PrintContext m_context;
     const FontCache::Entry* m_currentFont = nullptr;
+    std::optional<QColor> m_textPen;  // the pen's colour while it is a text's plain pen
 };
 
 } // namespace report

@@ -4,6 +4,7 @@
 
 #include "data/Query.h"
 #include "data/Table.h"
+#include "platform/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +170,88 @@ TEST_F(QueryTest, AQueryNeedsTheSessionsPasswordForEncryptedTables)
     q.setSql("SELECT COUNT(*) AS N FROM Taxes");
     q.open();
     EXPECT_EQ(q.fieldByName("N").asInt(), 0);
+}
+
+// A streamed query reads its rows as the cursor reaches them; every row stays reachable in
+// order, by walking, by bookmark and by place, and the statement ends once all are read.
+TEST_F(QueryTest, AStreamedListReadsItsRowsAsTheyAreReachedAndKeepsThemAll)
+{
+    Query q(*session);
+    q.setStreamed(true);
+    q.setSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+             "SELECT i AS No, printf('Row %d', i) AS Name, CASE WHEN i % 7 = 0 THEN NULL ELSE i / 4.0 END AS Part FROM n");
+    q.open();
+    EXPECT_EQ(q.fieldByName("No").asInt(), 1);
+    EXPECT_LT(q.rowsRead(), 3000);
+    EXPECT_FALSE(q.allRead());
+
+    ASSERT_TRUE(q.gotoBookmark(data::Bookmark::of(2500)));
+    EXPECT_EQ(q.fieldByName("Name").asString(), "Row 2500");
+    EXPECT_EQ(q.bookmarksAfter(data::Bookmark::of(2998), 10).size(), 2u);
+    EXPECT_TRUE(q.allRead());
+
+    int rows = 0;
+    std::int64_t expected = 1;
+    for (q.first(); !q.eof(); q.next(), ++expected) {
+        ++rows;
+        ASSERT_EQ(q.fieldByName("No").asInt(), expected);
+        ASSERT_EQ(q.fieldByName("Part").isNull(), expected % 7 == 0) << expected;
+    }
+    EXPECT_EQ(rows, 3000);
+    EXPECT_EQ(q.recordCount(), 3000);
+    q.gotoPosition(0.5);
+    EXPECT_NEAR(q.fieldByName("No").asInt(), 1500, 1);
+    q.last();
+    EXPECT_EQ(q.fieldByName("Part").asString(), q.readRows({data::Bookmark::of(3000)}).front().values[2].toString());
+    EXPECT_EQ(q.bookmarksBefore(data::Bookmark(), 3).front().id, 2998);
+}
+
+// Values come back from the packed rows as they went in: an empty text is not an empty field.
+TEST_F(QueryTest, RowsKeepEveryKindOfValue)
+{
+    Query q(*session);
+    q.setSql("SELECT NULL AS A, '' AS B, 'Zoë – 東京' AS C, -9007199254740993 AS D, 2.5 AS E "
+             "UNION ALL SELECT 0, 'x', NULL, 0, -0.125");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_TRUE(q.fieldByName("A").isNull());
+    EXPECT_FALSE(q.fieldByName("B").isNull());
+    EXPECT_EQ(q.fieldByName("B").asString(), QString());
+    EXPECT_EQ(q.fieldByName("C").asString(), QString::fromUtf8("Zoë – 東京"));
+    EXPECT_EQ(q.fieldByName("D").asInt(), -9007199254740993LL);
+    EXPECT_EQ(q.value(4).toDouble(), 2.5);
+    q.next();
+    EXPECT_EQ(q.value(0).kind(), Value::Kind::Integer);
+    EXPECT_TRUE(q.fieldByName("C").isNull());
+    EXPECT_EQ(q.value(4).toDouble(), -0.125);
+}
+
+// A long statement reports its progress and stops when the user cancels; the query is then
+// usable again.
+TEST_F(QueryTest, ALongStatementStopsWhenItsProgressIsCancelled)
+{
+    platform::RecordingProgressService progressService;
+    platform::ScopedProgressService scope(progressService);
+    progressService.cancelAt = 3;
+    const QString longSum = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000000) "
+                            "SELECT SUM(i) AS S FROM n";
+    Query q(*session);
+    platform::Progress progress("Adding up", 0);
+    q.setProgress(&progress);
+    q.setSql(longSum);
+    try {
+        q.open();
+        FAIL() << "the statement ran to its end";
+    } catch (const data::EngineError& e) {
+        EXPECT_TRUE(Query::isCancellation(e)) << e.message().toStdString();
+    }
+    EXPECT_EQ(progressService.lastDone, 3);
+    EXPECT_FALSE(q.isOpen());
+
+    q.setProgress(nullptr);
+    q.setSql("SELECT COUNT(*) AS N FROM IHead");
+    q.open();
+    EXPECT_EQ(q.fieldByName("N").asInt(), 5);
+    data::EngineError other(data::SqlError, "query: no such column", 1);
+    EXPECT_FALSE(Query::isCancellation(other));
 }

@@ -150,3 +150,31 @@ TEST(Messages, AShortMessageStillShowsItsWholeTitle)
         box->hide();
     }
 }
+
+#include "platform/Progress.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QThread>
+
+// The real dialog stays hidden for quick work and appears once work has lasted 100 ms, also
+// as a busy bar without a total.
+TEST(Progress, TheDialogAppearsOnlyAfterAMomentAlsoWithoutATotal)
+{
+    auto shownDialogs = [] {
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+                ++shown;
+        return shown;
+    };
+    for (const qint64 total : {qint64(0), qint64(500)}) {
+        platform::Progress progress(QStringLiteral("Counting"), total);
+        EXPECT_TRUE(progress.step(0));
+        EXPECT_EQ(shownDialogs(), 0) << total;
+        QThread::msleep(130);
+        EXPECT_TRUE(progress.step(total / 2));
+        EXPECT_EQ(shownDialogs(), 1) << total;
+    }
+    EXPECT_EQ(shownDialogs(), 0);
+}

@@ -1,6 +1,7 @@
 // Expected payments: unpaid totals plus registered rests of printed, unarchived invoices.
 #include "ReceivablesFixture.h"
 
+#include "platform/Progress.h"
 #include "receivables/Expected.h"
 #include "support/Widgets.h"
 
@@ -45,6 +46,28 @@ TEST_F(ExpectedTest, WhatIsSettledArchivedUnprintedOrNoInvoiceAddsNothing)
     EXPECT_EQ(w.ExpectedAmount(), m("530.25"));
     w.FormActivate();
     EXPECT_EQ(w.lbSumma2->text(), QStringLiteral("530.25"));
+}
+
+// The sums are counted on opening and again on an activation only after the invoices have
+// changed; a count that is cancelled shows no sum and is made again on the next activation.
+TEST_F(ExpectedTest, ActivationCountsAgainOnlyAfterTheInvoicesChanged)
+{
+    platform::RecordingProgressService progress;
+    platform::ScopedProgressService scope(progress);
+    addHeads({{.number = QStringLiteral("1"), .total = m("500")}});
+    TfmExpected w;
+    EXPECT_EQ(progress.captions.size(), 1);
+    EXPECT_EQ(w.lbSumma2->text(), QStringLiteral("500.00"));
+    w.FormActivate();
+    w.FormActivate();
+    EXPECT_EQ(progress.captions.size(), 1);
+
+    addHeads({{.number = QStringLiteral("2"), .total = m("20"), .rest = m("7"), .paid = daysAgo(1)}});
+    w.FormActivate();
+    EXPECT_EQ(progress.captions.size(), 2);
+    EXPECT_EQ(w.lbSumma2->text(), QStringLiteral("507.00"));
+    w.FormActivate();
+    EXPECT_EQ(progress.captions.size(), 2);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "widgets/DbEdit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -213,6 +215,40 @@ TEST_F(RemindersTest, SkipAskedNoChangesNothingAndYesTakesTheInvoiceOffForGood)
     EXPECT_EQ(head(QStringLiteral("1047")).at("Reminder"), data::Value(4));
     w->close();
     EXPECT_EQ(listed(*open()), QStringList{QStringLiteral("1048")});
+}
+
+// A long list shows its first rows at once and reads the rest between events; every row is
+// listed in order once it has, and the invoices can be written again (Skip) at any time.
+TEST_F(RemindersTest, ALongListIsReadInTheBackgroundToItsEnd)
+{
+    {
+        auto s = session();
+        data::Query fill(*s);
+        fill.setSql("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 899) "
+                    "INSERT INTO IHead (Document, \"Invoice no\", Customer, Total, Due, Printed) "
+                    "SELECT 'Invoice', printf('L%04d', i), 'Smith & Co', :Total, :Due - i, 1 FROM n");
+        fill.setParam("Total", m("10"));
+        fill.setParam("Due", daysAgo(11));
+        fill.execute();
+    }
+    auto w = open();
+    data::Query& list = w->overdueList();
+    EXPECT_EQ(list.fieldByName("Invoice no").asString(), QStringLiteral("L0899"));
+    EXPECT_LT(list.rowsRead(), 900);
+    QElapsedTimer waited;
+    waited.start();
+    while (!list.allRead() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(list.allRead());
+    const QStringList numbers = listed(*w);
+    ASSERT_EQ(numbers.size(), 900);
+    EXPECT_EQ(numbers.first(), QStringLiteral("L0899"));
+    EXPECT_EQ(numbers.last(), QStringLiteral("L0000"));
+
+    messages.answers = {true};
+    w->btnSkip->click();
+    EXPECT_EQ(head(QStringLiteral("L0899")).at("Reminder"), data::Value(4));
+    EXPECT_EQ(listed(*w).size(), 899);
 }
 
 TEST_F(RemindersTest, TitleClicksOrderTheListAndOtherTitlesLeaveIt)

@@ -1,7 +1,10 @@
 #include "RegistersFixture.h"
 
+#include "data/Query.h"
 #include "platform/Help.h"
+#include "platform/Progress.h"
 #include "registers/CustReg.h"
+#include "registers/SalesStatistics.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 
@@ -231,6 +234,28 @@ TEST_F(CustRegTest, ResetStatisticsAsksAndMovesPeriodsSalesIntoTotalSales)
     const Fields b = row("Customers", "Cust. no", "2");
     EXPECT_EQ(b.at("Total sales"), QStringLiteral("0.0001"));  // exact, an empty total counting as zero
     EXPECT_EQ(b.at("Periods sales"), QStringLiteral("0"));
+}
+
+// On a register large enough to show progress, Cancel leaves every customer as it was.
+TEST_F(CustRegTest, ResetStatisticsCancelledChangesNothing)
+{
+    auto s = session();
+    data::Query fill(*s);
+    fill.setSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                "INSERT INTO Customers (\"Cust. no\", Company, \"Periods sales\") SELECT i, 'C' || i, 10000 FROM n");
+    fill.execute();
+    platform::RecordingProgressService progress;
+    platform::ScopedProgressService scope(progress);
+    progress.cancelAt = 2;
+    EXPECT_FALSE(registers::resetSalesStatistics(*s, registers::SalesRegister::Customers));
+    EXPECT_EQ(progress.captions, QStringList{"Resetting the sales statistics..."});
+    EXPECT_EQ(row("Customers", "Cust. no", "20000").at("Periods sales"), QStringLiteral("1"));
+    EXPECT_EQ(row("Customers", "Cust. no", "1").at("Total sales"), QString());
+
+    progress.cancelAt = -1;
+    EXPECT_TRUE(registers::resetSalesStatistics(*s, registers::SalesRegister::Customers));
+    EXPECT_EQ(row("Customers", "Cust. no", "20000").at("Total sales"), QStringLiteral("1"));
+    EXPECT_EQ(row("Customers", "Cust. no", "1").at("Periods sales"), QStringLiteral("0"));
 }
 
 TEST_F(CustRegTest, TitleClicksSortByTheNamedIndexOrByNumber)

@@ -1,5 +1,6 @@
 // Preparing pages, the page-count pass, PDF export and printing the whole report again.
 #include "report/DataSource.h"
+#include "report/PreviewInterface.h"
 #include "report/Report.h"
 #include "report/ReportPrinter.h"
 #include "support/PdfTools.h"
@@ -86,6 +87,58 @@ TEST(ReportPrinter, PageCountPassGivesTheCountForPageNOfN)
         EXPECT_EQ(numbered.report.printer().placement(page, QStringLiteral("page"))->text, QStringLiteral("Page %1").arg(page));
         EXPECT_EQ(numbered.report.printer().placement(page, QStringLiteral("of"))->text, QStringLiteral("of 3"));
     }
+}
+
+// "of N" as the report's own page count: laid out once, filled in on every page (picture
+// and placement) after the last page, and known when the report is printed again.
+TEST(ReportPrinter, APageCountTextIsFilledInOnEveryPageOfOnePreparation)
+{
+    NumberedReport numbered(60);
+    SystemData* of = numbered.report.band(BandKind::PageFooter)->addSystemData(QStringLiteral("of"), SystemDataKind::PageCount, 30, 0);
+    of->prefix = QStringLiteral("of ");
+    ASSERT_TRUE(numbered.report.prepare());
+    EXPECT_EQ(numbered.beforePrintRuns, 1);
+    ReportPrinter& pages = numbered.report.printer();
+    ASSERT_EQ(pages.pageCount(), 3);
+    for (int page = 1; page <= 3; ++page) {
+        const auto placed = pages.placement(page, QStringLiteral("of"));
+        ASSERT_TRUE(placed) << page;
+        EXPECT_EQ(placed->text, QStringLiteral("of 3"));
+        EXPECT_NEAR(placed->rectMm.left(), numbered.report.page.margins.left + 30, 0.01);
+        EXPECT_GT(placed->rectMm.width(), 1);
+    }
+
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("exported.pdf"));
+    ASSERT_TRUE(pages.exportPdf(exported));
+    const QStringList exportedTexts = testsupport::pdfPageTexts(exported);
+    ASSERT_EQ(exportedTexts.size(), 3);
+    for (const QString& text : exportedTexts)
+        EXPECT_TRUE(text.contains(QStringLiteral("of 3"))) << text.toStdString();
+    EXPECT_TRUE(exportedTexts[1].contains(QStringLiteral("Page 2")));
+
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    PdfPrinter printer(printed);
+    ASSERT_TRUE(numbered.report.print(printer));
+    EXPECT_TRUE(testsupport::pdfPageTexts(printed).value(2).contains(QStringLiteral("of 3")));
+}
+
+// A watch over the preparation sees each page and may stop it: no pages are then kept.
+TEST(ReportPrinter, AWatchStopsAPreparation)
+{
+    struct StopAt : PreparationWatch {
+        int pagesSeen = 0;
+        bool update(int pages, int) override
+        {
+            pagesSeen = pages;
+            return pages < 2;
+        }
+    } watch;
+    NumberedReport numbered(200);
+    EXPECT_FALSE(numbered.report.prepare(&watch));
+    EXPECT_EQ(watch.pagesSeen, 2);
+    EXPECT_EQ(numbered.report.printer().pageCount(), 0);
+    EXPECT_EQ(numbered.report.printer().status(), ReportPrinter::Status::Idle);
 }
 
 TEST(ReportPrinter, PdfExportHoldsTheSamePagesAndReadsBack)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+class QTimer;
+
+namespace data {
+
+class Query;
+
+// Reads the rest of an open query's rows in short slices between the window's events, so a
+// long list shows its first rows at once, stays responsive, and lets go of the tables' read
+// lock soon after. Owned by the window that shows the list; start() again after each open.
+class QueryReadAhead : public QObject {
+public:
+    QueryReadAhead(Query& query, QObject* parent);
+    void start();
+
+private:
+    void readSlice();
+
+    Query& m_query;
+    QTimer* m_timer;
+};
+
+} // namespace data
