@@ -25,11 +25,13 @@ public:
     void UpgradeCustomers1();
     void UpgradeCustomers2();
     void UpgradeCustomers3();
+    void UpgradeCustomers4();
     void UpgradeProducts1();
     void UpgradeInvoiceHeads1();
     void UpgradeEditRows1();
     void UpgradeInvoiceRows1();
     void UpgradePrintRows1();
+    void UpgradeTaxes1();
 
 private:
     void upgrade(const QString& table, const QString& message, int newVersion,
@@ -40,7 +42,7 @@ private:
 };
 
 // The version tests of the start-up sequence: in this order, each on the version the table
-// holds at that moment, "Customers" 1, 2, 3, "Products" 1, "IHead" 1, "TRow" 1, "IRow" 1,
+// holds at that moment, "Customers" 1, 2, 3, 4, "Products" 1, "IHead" 1, "TRow" 1, "IRow" 1,
 // "Printrow" 1, each running its step in a fresh module. Engine errors are shown with
 // platform::messages().error() and the start goes on (a table whose version cannot be read
 // is reported once and not tested again).
