@@ -64,9 +64,11 @@ public:
     QXmlStreamWriter w;
 };
 
-void writeParty(Cii& x, const Party& p, bool withVat)
+void writeParty(Cii& x, const Party& p, bool withVat, bool isSeller)
 {
-    x.optional("ID", p.id);
+    // Out of the scope of VAT the VAT number may not be given as one, yet a seller must be
+    // identified: it then stands as the seller's identifier.
+    x.optional("ID", isSeller ? (withVat ? QString() : p.vatNo) : p.id);
     x.text("Name", p.name.trimmed());
     if (!p.contact.trimmed().isEmpty() || !p.phone.trimmed().isEmpty() || !p.email.trimmed().isEmpty()) {
         x.start("DefinedTradeContact");
@@ -191,10 +193,10 @@ QByteArray writeCii(const Document& d, const Settlement& s)
     x.start("ApplicableHeaderTradeAgreement");
     x.optional("BuyerReference", d.buyerReference);
     x.start("SellerTradeParty");
-    writeParty(x, d.seller, !outsideScope);
+    writeParty(x, d.seller, !outsideScope, true);
     x.end();
     x.start("BuyerTradeParty");
-    writeParty(x, d.buyer, !outsideScope);
+    writeParty(x, d.buyer, !outsideScope, false);
     x.end();
     x.end();
 

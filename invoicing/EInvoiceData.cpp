@@ -111,6 +111,19 @@ std::optional<CustomerRecord> readCustomer(data::Session& session, const QString
     return c;
 }
 
+QString customerVatNo(data::Table& customers, const QString& customerNo)
+{
+    if (customerNo.trimmed().isEmpty() || !customers.isOpen())
+        return QString();
+    const data::Bookmark here = customers.bookmark();
+    QString vatNo;
+    if (customers.findKey({data::Value(customerNo)}))
+        vatNo = text(customers, "VAT no");
+    if (customers.bookmarkValid(here))
+        customers.gotoBookmark(here);
+    return vatNo;
+}
+
 einvoice::Party sellerParty(const core::CompanyData& company, const QString& ourReference)
 {
     einvoice::Party p;

@@ -14,6 +14,7 @@
 namespace data {
 class DataSet;
 class Session;
+class Table;
 }
 
 namespace invoicing {
@@ -60,6 +61,10 @@ struct CustomerRecord {
     QString countryCode;  // empty: the company's country
 };
 std::optional<CustomerRecord> readCustomer(data::Session& session, const QString& customerNo);
+// The VAT number of a customer in an open customers table ordered by customer number, or
+// empty.
+// The table's current row stays.
+QString customerVatNo(data::Table& customers, const QString& customerNo);
 
 // The seller from the company data: name, address, VAT number, country and contact.
 einvoice::Party sellerParty(const core::CompanyData& company, const QString& ourReference);

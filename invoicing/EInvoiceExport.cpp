@@ -8,6 +8,7 @@
 #include "einvoice/HybridPdf.h"
 #include "einvoice/Settlement.h"
 #include "invoicing/EInvoiceData.h"
+#include "invoicing/InvoiceOutput.h"
 #include "invoicing/InvoiceRules.h"
 #include "invoicing/RowComputation.h"
 #include "invoicing/qrInvoiceM.h"
@@ -82,6 +83,30 @@ void writeEInvoiceFile(const QString& path, const InvoicePrintValues& values, re
     writeWhole(path, einvoice::makeHybridPdf(invoicePdfA(values, layoutRows), xml, QDateTime::currentDateTime()));
 }
 
+QString saveInvoicePdf(const QString& path, const InvoicePrintValues& values, report::DataSource& layoutRows,
+                       const std::vector<einvoice::Row>& rows, core::Money invoiceTotal, bool rounding)
+{
+    const core::StartupValues& startup = core::startupValues();
+    QString why = einvoice::missingCompanyDataText(startup.company);
+    if (why.isEmpty()) {
+        try {
+            data::Session session(QStringLiteral("sEInvoice"), startup.dataFolder);
+            session.addTablePassword(QStringLiteral("Customers"));
+            const einvoice::Document document =
+                eInvoiceDocument(values, rows, startup.company, readCustomer(session, values.customerNo),
+                                 TaxCategories::read(session), shownTotal(invoiceTotal, rounding));
+            const QByteArray xml = einvoice::writeCii(document);
+            writeWhole(path, einvoice::makeHybridPdf(invoicePdfA(values, layoutRows), xml, QDateTime::currentDateTime()));
+            return QString();
+        } catch (const Problem& p) {
+            why = p.message();
+        }
+    }
+    if (!exportInvoicePdf(values, layoutRows, path))
+        throw Problem(QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(path)));
+    return QStringLiteral("Saved as a plain PDF, without the electronic invoice: %1").arg(why);
+}
+
 SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, const QString& freeText,
                               bool rounding, const QString& countryCode)
 {
@@ -134,6 +159,16 @@ SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, 
     return saved;
 }
 
+void fillLayoutRows(report::ListDataSource& layoutRows, const std::vector<einvoice::Row>& rows)
+{
+    layoutRows.clear();
+    layoutRows.setFields(InvoiceRowFields);
+    layoutRows.setTextFormatter(invoiceRowText);
+    for (const einvoice::Row& r : rows)
+        layoutRows.addRow({r.item, r.code, r.description, r.qty ? QVariant(*r.qty) : QVariant(), r.unit,
+                           moneyOrNothing(r.price), QVariant(), moneyOrNothing(r.sum)});
+}
+
 void exportSavedInvoice(data::Session& session, const QString& invoiceNo, const QString& path)
 {
     const QString folder = session.folder();
@@ -148,16 +183,17 @@ void exportSavedInvoice(data::Session& session, const QString& invoiceNo, const 
 
     const SavedInvoice saved =
         loadSavedInvoice(session, invoiceNo, freeText, rounding, core::startupValues().countryCode);
-    const einvoice::Document document =
-        eInvoiceDocument(saved.values, saved.rows, companyData, readCustomer(session, saved.values.customerNo),
-                         TaxCategories::read(session), shownTotal(saved.invoiceTotal, rounding));
+    const std::optional<CustomerRecord> customer = readCustomer(session, saved.values.customerNo);
+    InvoicePrintValues printed = saved.values;
+    if (customer)
+        printed.customerVatNo = customer->vatNo;
+    const einvoice::Document document = eInvoiceDocument(printed, saved.rows, companyData, customer,
+                                                         TaxCategories::read(session),
+                                                         shownTotal(saved.invoiceTotal, rounding));
 
-    report::ListDataSource layoutRows(InvoiceRowFields);
-    layoutRows.setTextFormatter(invoiceRowText);
-    for (const einvoice::Row& r : saved.rows)
-        layoutRows.addRow({r.item, r.code, r.description, r.qty ? QVariant(*r.qty) : QVariant(), r.unit,
-                           moneyOrNothing(r.price), QVariant(), moneyOrNothing(r.sum)});
-    writeEInvoiceFile(path, saved.values, layoutRows, document);
+    report::ListDataSource layoutRows;
+    fillLayoutRows(layoutRows, saved.rows);
+    writeEInvoiceFile(path, printed, layoutRows, document);
 }
 
 } // namespace invoicing

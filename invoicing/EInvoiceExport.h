@@ -13,6 +13,7 @@ class Session;
 }
 namespace report {
 class DataSource;
+class ListDataSource;
 }
 
 namespace invoicing {
@@ -29,6 +30,13 @@ QByteArray invoicePdfA(const InvoicePrintValues& values, report::DataSource& row
 void writeEInvoiceFile(const QString& path, const InvoicePrintValues& values, report::DataSource& layoutRows,
                        const einvoice::Document& document);
 
+// "Save as PDF…" of the invoice editor: the hybrid PDF when the company data has what an
+// electronic invoice needs and the rows make one, else the plain PDF as it prints.
+// Returns the one line that tells the user why the file is plain (empty for a hybrid);
+// throws Problem when no file could be written. `invoiceTotal` is the signed unrounded total.
+QString saveInvoicePdf(const QString& path, const InvoicePrintValues& values, report::DataSource& layoutRows,
+                       const std::vector<einvoice::Row>& rows, core::Money invoiceTotal, bool rounding);
+
 // A saved invoice as the invoice editor would show it after loading, sums recomputed.
 struct SavedInvoice {
     InvoicePrintValues values;
@@ -41,6 +49,9 @@ struct SavedInvoice {
 // `freeText` and `rounding` are the invoice settings the printout used.
 SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, const QString& freeText,
                               bool rounding, const QString& countryCode);
+
+// The rows as the layouts read them, printed exactly as the editor's rows table prints.
+void fillLayoutRows(report::ListDataSource& layoutRows, const std::vector<einvoice::Row>& rows);
 
 // Writes a saved invoice from the session's folder as an electronic invoice with the
 // company data in memory (what the layouts print) and the invoice settings of that folder.
