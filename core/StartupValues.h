@@ -16,6 +16,13 @@ struct CompanyData {
     QString fax;
     QString email;
     QString bank;
+    // What an electronic invoice needs besides the printed data; empty until the user
+    // fills them in.
+    QString vatNo;       // with its country prefix, e.g. "SE556677889901"
+    QString countryIso;  // ISO 3166-1 alpha-2, e.g. "SE"
+    QString currency;    // ISO 4217; empty means the country's own currency
+    QString iban;
+    QString bic;
 };
 
 // Values fixed when the program starts and read by every window for the whole run.

@@ -37,6 +37,10 @@ TableDef customers(int version)
         eInvoice.defaultValue = Value(false);
         t.fields.append(eInvoice);
     }
+    // Version 5: what an electronic invoice needs of the buyer. An empty country code
+    // means the company's own country.
+    if (version >= 5)
+        t.fields << text("VAT no", 25) << text("Country code", 2);
     t.indexes = {IndexDef::primaryOn({QStringLiteral("Cust. no")})};
     if (version <= 3)
         t.indexes.append(index("Cust. no", {QStringLiteral("Cust. no")}, false, true));
@@ -145,11 +149,16 @@ TableDef printHeads()
     return t;
 }
 
-TableDef taxes()
+// Version 2 adds the VAT category of a rate (S, Z, E, AE, O; empty reads as S above 0 %
+// and Z at 0 %) and the exemption reason that categories E, AE and O print.
+TableDef taxes(int version)
 {
     TableDef t;
     t.name = QStringLiteral("Taxes");
+    t.version = version;
     t.fields = {text("Description", 100), of("Percent", FieldType::Float)};
+    if (version >= 2)
+        t.fields << text("Category", 2) << text("Exemption reason", 100);
     t.indexes = {IndexDef::insertionOrder(), index("Description", {QStringLiteral("Description")}, true)};
     return t;
 }
@@ -204,7 +213,7 @@ std::optional<TableDef> build(const QString& name, int version)
 {
     const auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
     if (is("Customers"))
-        return version >= 1 && version <= 4 ? std::optional(customers(version)) : std::nullopt;
+        return version >= 1 && version <= 5 ? std::optional(customers(version)) : std::nullopt;
     if (is("Products"))
         return version >= 1 && version <= 2 ? std::optional(products(version)) : std::nullopt;
     if (is("IHead"))
@@ -213,12 +222,12 @@ std::optional<TableDef> build(const QString& name, int version)
         if (is(rows))
             return version >= 1 && version <= 2 ? std::optional(invoiceRows(QString::fromLatin1(rows), version))
                                                 : std::nullopt;
+    if (is("Taxes"))
+        return version >= 1 && version <= 2 ? std::optional(taxes(version)) : std::nullopt;
     if (version != 1)
         return std::nullopt;  // the other tables' version numbers are not used: always 1
     if (is("Printhead"))
         return printHeads();
-    if (is("Taxes"))
-        return taxes();
     if (is("REMINDERS"))
         return reminders();
     if (is("Groups"))
@@ -234,14 +243,14 @@ std::optional<TableDef> build(const QString& name, int version)
 
 const QList<TableDef>& Schema::tables()
 {
-    static const QList<TableDef> all = {customers(4),
+    static const QList<TableDef> all = {customers(5),
                                         products(2),
                                         invoiceHeads(3),
                                         invoiceRows(QStringLiteral("IRow"), 2),
                                         invoiceRows(QStringLiteral("TRow"), 2),
                                         printHeads(),
                                         invoiceRows(QStringLiteral("Printrow"), 2),
-                                        taxes(),
+                                        taxes(2),
                                         reminders(),
                                         groups(),
                                         notes(),

@@ -107,6 +107,24 @@ void TdmUpdateVersions::UpgradeCustomers3()
             });
 }
 
+void TdmUpdateVersions::UpgradeCustomers4()
+{
+    upgrade(QStringLiteral("Customers"), QStringLiteral("Customers database is upgraded from version 4 to 5"), 5,
+            [](TableDef& def) {
+                def.fields << FieldDef::text(QStringLiteral("VAT no"), 25)
+                           << FieldDef::text(QStringLiteral("Country code"), 2);
+            });
+}
+
+void TdmUpdateVersions::UpgradeTaxes1()
+{
+    upgrade(QStringLiteral("Taxes"), QStringLiteral("Taxes database is upgraded from version 1 to 2"), 2,
+            [](TableDef& def) {
+                def.fields << FieldDef::text(QStringLiteral("Category"), 2)
+                           << FieldDef::text(QStringLiteral("Exemption reason"), 100);
+            });
+}
+
 void TdmUpdateVersions::UpgradeProducts1()
 {
     upgrade(QStringLiteral("Products"), QStringLiteral("Products database is upgraded from version 1 to 2"), 2,
@@ -209,10 +227,12 @@ void upgradeTableVersions(const QString& dataFolder)
     };
     static const Test tests[] = {
         {"Customers", 1, &TdmUpdateVersions::UpgradeCustomers1}, {"Customers", 2, &TdmUpdateVersions::UpgradeCustomers2},
-        {"Customers", 3, &TdmUpdateVersions::UpgradeCustomers3}, {"Products", 1, &TdmUpdateVersions::UpgradeProducts1},
+        {"Customers", 3, &TdmUpdateVersions::UpgradeCustomers3}, {"Customers", 4, &TdmUpdateVersions::UpgradeCustomers4},
+        {"Products", 1, &TdmUpdateVersions::UpgradeProducts1},
         {"IHead", 1, &TdmUpdateVersions::UpgradeInvoiceHeads1},  {"TRow", 1, &TdmUpdateVersions::UpgradeEditRows1},
         {"IRow", 1, &TdmUpdateVersions::UpgradeInvoiceRows1},    {"Printrow", 1, &TdmUpdateVersions::UpgradePrintRows1},
         {"IHead", 2, &TdmUpdateVersions::UpgradeInvoiceHeads2},
+        {"Taxes", 1, &TdmUpdateVersions::UpgradeTaxes1},
     };
 
     Session dbsVersions(QStringLiteral("dbsVersions"), dataFolder);

@@ -25,6 +25,7 @@ public:
     void UpgradeCustomers1();
     void UpgradeCustomers2();
     void UpgradeCustomers3();
+    void UpgradeCustomers4();
     void UpgradeProducts1();
     void UpgradeInvoiceHeads1();
     // Makes the "Invoice no" index unique. Numbers that older versions gave twice are kept
@@ -34,6 +35,7 @@ public:
     void UpgradeEditRows1();
     void UpgradeInvoiceRows1();
     void UpgradePrintRows1();
+    void UpgradeTaxes1();
 
 private:
     // `rows` runs inside the rebuild's transaction, before the rebuild.
@@ -45,8 +47,8 @@ private:
 };
 
 // The version tests of the start-up sequence: in this order, each on the version the table
-// holds at that moment, "Customers" 1, 2, 3, "Products" 1, "IHead" 1, "TRow" 1, "IRow" 1,
-// "Printrow" 1, "IHead" 2, each running its step in a fresh module. Engine errors are shown with
+// holds at that moment, "Customers" 1, 2, 3, 4, "Products" 1, "IHead" 1, "TRow" 1, "IRow" 1,
+// "Printrow" 1, "IHead" 2, "Taxes" 1, each running its step in a fresh module. Engine errors are shown with
 // platform::messages().error() and the start goes on (a table whose version cannot be read
 // is reported once and not tested again).
 void upgradeTableVersions(const QString& dataFolder);

@@ -5,14 +5,17 @@
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "invoicing/EInvoiceFolder.h"
 #include "invoicing/InvoiceListing.h"
 #include "invoicing/InvoiceState.h"
 #include "invoicing/qrInvList.h"
+#include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "widgets/DbGrid.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -109,11 +112,15 @@ void TfmInvRegister::buildControls()
     btnRadera->setObjectName(QStringLiteral("btnRadera"));
     btnSkrivUtFaktura = new QPushButton(QStringLiteral("Print"), pnlButtons);
     btnSkrivUtFaktura->setObjectName(QStringLiteral("btnSkrivUtFaktura"));
-    for (QPushButton* b : {btnArkivera, btnRadera, btnSkrivUtFaktura})
+    btnEInvoices = new QPushButton(QStringLiteral("E-invoices…"), pnlButtons);
+    btnEInvoices->setObjectName(QStringLiteral("btnEInvoices"));
+    btnEInvoices->setToolTip(QStringLiteral("Save the chosen printed invoices in a folder as e-invoices (PDF)"));
+    for (QPushButton* b : {btnArkivera, btnRadera, btnSkrivUtFaktura, btnEInvoices})
         b->setAutoDefault(false);
     connect(btnArkivera, &QPushButton::clicked, this, &TfmInvRegister::btnArkiveraClick);
     connect(btnRadera, &QPushButton::clicked, this, &TfmInvRegister::btnRaderaClick);
     connect(btnSkrivUtFaktura, &QPushButton::clicked, this, &TfmInvRegister::btnSkrivUtFakturaClick);
+    connect(btnEInvoices, &QPushButton::clicked, this, &TfmInvRegister::btnEInvoicesClick);
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(6);  // not the panel's spacing of 0, which it would take over
@@ -123,6 +130,7 @@ void TfmInvRegister::buildControls()
     controls->addWidget(btnArkivera, 0, Qt::AlignVCenter);
     controls->addWidget(btnRadera, 0, Qt::AlignVCenter);
     controls->addWidget(btnSkrivUtFaktura, 0, Qt::AlignVCenter);
+    controls->addWidget(btnEInvoices, 0, Qt::AlignVCenter);
     controls->addStretch(1);
     auto* buttonsLayout = new QVBoxLayout(pnlButtons);
     buttonsLayout->setContentsMargins(4, 2, 4, 2);
@@ -312,6 +320,38 @@ void TfmInvRegister::btnSkrivUtFakturaClick()
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
     }
+}
+
+void TfmInvRegister::btnEInvoicesClick()
+{
+    const std::vector<data::Bookmark> chosen = selectedHeads();
+    if (chosen.empty()) {
+        platform::messages().plain(QStringLiteral("Choose the invoices to send in the list first."));
+        return;
+    }
+    const std::optional<QString> folder =
+        platform::askExistingFolder(this, QStringLiteral("Folder for the e-invoices"), QDir::homePath());
+    if (!folder)
+        return;
+    QStringList numbers;
+    try {
+        const data::Bookmark here = m_heads->bookmark();
+        for (const data::Bookmark& head : chosen)
+            if (m_heads->gotoBookmark(head))
+                numbers << m_heads->fieldByName(QStringLiteral("Invoice no")).asString();
+        if (m_heads->bookmarkValid(here))
+            m_heads->gotoBookmark(here);
+    } catch (const data::EngineError& e) {
+        platform::messages().error(e.message());
+        return;
+    }
+    const invoicing::FolderExport result =
+        invoicing::exportInvoicesToFolder(core::startupValues().dataFolder, numbers, *folder);
+    const QString message = invoicing::folderExportMessage(result, *folder);
+    if (result.failure.isEmpty())
+        platform::messages().plain(message);
+    else
+        platform::messages().error(message);
 }
 
 void TfmInvRegister::FormClose()

@@ -44,6 +44,7 @@ public:
     QPushButton* btnArkivera;
     QPushButton* btnRadera;
     QPushButton* btnSkrivUtFaktura;
+    QPushButton* btnEInvoices;
     QLabel* lbInvRow;
     widgets::DbGrid* gdInvRow;
 
@@ -58,6 +59,8 @@ public:
     void btnArkiveraClick();
     void btnRaderaClick();
     void btnSkrivUtFakturaClick();
+    // Writes the chosen printed invoices into a folder as e-invoices (hybrid PDFs).
+    void btnEInvoicesClick();
 
 protected:
     void FormClose() override;

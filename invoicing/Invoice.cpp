@@ -8,6 +8,9 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "einvoice/Settlement.h"
+#include "invoicing/EInvoiceData.h"
+#include "invoicing/EInvoiceExport.h"
 #include "invoicing/InvoiceNumbering.h"
 #include "invoicing/InvoiceOutput.h"
 #include "invoicing/InvoiceRules.h"
@@ -1109,6 +1112,7 @@ void TfmInvoice::printInvoice()
     values.dueDate = dueDate();
     values.customerNo = edCustNo->text();
     values.customerName = edCust->text();
+    values.customerVatNo = invoicing::customerVatNo(*m_customers, values.customerNo);
     values.addressLine1 = edCustAddressLine1->text();
     values.addressLine2 = edCustAddressLine2->text();
     values.addressLine3 = edCustAddressLine3->text();
@@ -1164,6 +1168,7 @@ void TfmInvoice::mnSavePdfClick()
     values.dueDate = dueDate();
     values.customerNo = edCustNo->text();
     values.customerName = edCust->text();
+    values.customerVatNo = invoicing::customerVatNo(*m_customers, values.customerNo);
     values.addressLine1 = edCustAddressLine1->text();
     values.addressLine2 = edCustAddressLine2->text();
     values.addressLine3 = edCustAddressLine3->text();
@@ -1174,8 +1179,17 @@ void TfmInvoice::mnSavePdfClick()
     values.freeText = mTotal->toPlainText();
     values.countryCode = core::startupValues().countryCode;
     printing::DataSetSource rows(*m_TRow);
-    if (!invoicing::exportInvoicePdf(values, rows, file))
-        platform::messages().error(QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(file)));
+    try {
+        // The hybrid e-invoice when the company data allows, else the plain PDF and why.
+        const QString plainBecause =
+            invoicing::saveInvoicePdf(file, values, rows, invoicing::readInvoiceRows(*m_TRow), InvoiceTotal, m_rounding);
+        if (!plainBecause.isEmpty())
+            platform::messages().plain(plainBecause);
+    } catch (const einvoice::Problem& problem) {
+        platform::messages().error(problem.message());
+    } catch (const std::exception& e) {
+        reportEngineError(e);
+    }
 }
 
 bool TfmInvoice::FormCloseQuery()

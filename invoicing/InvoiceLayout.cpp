@@ -123,6 +123,8 @@ void InvoiceLayout::QuickRepBeforePrint()
         captioned[i].second->caption = values[i];
         captioned[i].first->enabled = captioned[i].second->enabled = !values[i].isEmpty();
     }
+    if (!m_values.customerVatNo.isEmpty())
+        m_title.custNoValue->caption += QStringLiteral("   VAT no. ") + m_values.customerVatNo;
 
     const bool receipt = m_title.invoice->caption == DocReceipt;
     m_title.dateCaption->caption = receipt ? QStringLiteral("Date:") : QStringLiteral("Invoice date:");

@@ -204,6 +204,21 @@ QString cityLine(const core::CompanyData& company, CityLineStyle style)
     return company.city + separator + company.state + separator + company.zip;
 }
 
+QString bankText(const core::CompanyData& company)
+{
+    QStringList lines;
+    if (!company.bank.isEmpty())
+        lines << company.bank;
+    QStringList account;
+    if (!company.iban.trimmed().isEmpty())
+        account << QStringLiteral("IBAN ") + company.iban.trimmed();
+    if (!company.bic.trimmed().isEmpty())
+        account << QStringLiteral("BIC ") + company.bic.trimmed();
+    if (!account.isEmpty())
+        lines << account.join(QStringLiteral("  "));
+    return lines.join(QLatin1Char('\n'));
+}
+
 void fillFooter(const FooterElements& f, const core::CompanyData& company, CityLineStyle style)
 {
     f.name->caption = company.name;
@@ -212,10 +227,13 @@ void fillFooter(const FooterElements& f, const core::CompanyData& company, CityL
     f.phone->caption = company.phone;
     f.fax->caption = company.fax;
     f.email->caption = company.email;
-    f.bank->caption = company.bank;
+    f.bank->caption = bankText(company);
     f.phoneCaption->enabled = !company.phone.isEmpty();
     f.faxCaption->enabled = !company.fax.isEmpty();
-    f.bankCaption->enabled = !company.bank.isEmpty();
+    f.bankCaption->enabled = !f.bank->caption.isEmpty();
+    // The VAT number follows the name, when there is one; without it the footer is unchanged.
+    if (!company.vatNo.trimmed().isEmpty())
+        f.name->caption += QStringLiteral("   VAT no. ") + company.vatNo.trimmed();
 }
 
 } // namespace invoicing::layout

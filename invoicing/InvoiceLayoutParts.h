@@ -176,6 +176,10 @@ struct FooterElements {
 
 FooterElements addPageFooter(report::Report& report, const FooterDesign& design);
 
+// The bank text of the footer: the company's "Bank", then IBAN and BIC on a line of their
+// own when they are filled in.
+QString bankText(const core::CompanyData& company);
+
 // The metric city line leaves the state out when there is none; the US one never does.
 enum class CityLineStyle { Metric, US };
 QString cityLine(const core::CompanyData& company, CityLineStyle style);

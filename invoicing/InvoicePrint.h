@@ -17,6 +17,7 @@ struct InvoicePrintValues {
     core::Date dueDate;
     QString customerNo;
     QString customerName;
+    QString customerVatNo; // printed after the customer number when the register has one
     QString addressLine1;
     QString addressLine2;
     QString addressLine3;  // not printed on the US layout

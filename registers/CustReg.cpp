@@ -122,6 +122,10 @@ void TfmCustreg::buildPanel()
     DBEdit15 = edit("DBEdit15");
     DBEdit16 = edit("DBEdit16");
     dbedNote = edit("dbedNote");
+    dbedCountryCode = edit("dbedCountryCode");
+    dbedVatNo = edit("dbedVatNo");
+    dbedCountryCode->setToolTip(QStringLiteral("Two letters, e.g. DE; empty when the customer is in your own country"));
+    dbedVatNo->setToolTip(QStringLiteral("With the country letters, e.g. DE123456789; needed for reverse charge"));
     cbEmail = new widgets::DbCheckBox(QStringLiteral("Use E-mail"), pnlEdit);
     cbEmail->setObjectName(QStringLiteral("cbEmail"));
     cbEmail->hide();  // kept for the e-mail invoices, never shown
@@ -166,6 +170,10 @@ void TfmCustreg::buildPanel()
     place(DBEdit16, PairField, 4, PairFieldWidth);
     place(label("lbNote", QStringLiteral("Note:")), RightLabel, 5, RightField - RightLabel);
     place(dbedNote, RightField, 5, 100);
+    place(label("lbCountryCode", QStringLiteral("Country:")), PairLabel, 5, PairField - PairLabel);
+    place(dbedCountryCode, PairField, 5, 30);
+    place(label("lbVatNo", QStringLiteral("VAT no:")), RightLabel, 6, RightField - RightLabel);
+    place(dbedVatNo, RightField, 6, 180);
 
     btnNew = new QPushButton(QStringLiteral("New"), pnlEdit);
     btnNew->setObjectName(QStringLiteral("btnNew"));
@@ -268,7 +276,8 @@ void TfmCustreg::FormCreate()
                     {dbedState, "State"},        {dbedZip, "Zip"},     {DBEdit8, "City"},
                     {dbedPhone, "Phone"},        {DBEdit10, "Fax"},    {DBEdit11, "Mobile"},
                     {DBEdit12, "E-mail"},        {DBEdit13, "Total sales"}, {DBEdit14, "Periods sales"},
-                    {DBEdit15, "Registered"},    {DBEdit16, "Last invoice"}, {dbedNote, "Note"}};
+                    {DBEdit15, "Registered"},    {DBEdit16, "Last invoice"}, {dbedNote, "Note"},
+                    {dbedCountryCode, "Country code"}, {dbedVatNo, "VAT no"}};
     for (const auto& b : bindings)
         b.box->bind(*dbCustReg, QLatin1String(b.field));
     cbEmail->bind(*dbCustReg, QStringLiteral("E-invoice"));
@@ -291,6 +300,13 @@ bool TfmCustreg::dbCustRegBeforePost(data::Table& t)
 {
     if (t.fieldByName(QStringLiteral("Registered")).isNull())
         t.fieldByName(QStringLiteral("Registered")).setDate(core::Date::today());
+    // Codes as the e-invoice wants them, however they were typed.
+    for (const char* field : {"Country code", "VAT no"}) {
+        data::Field f = t.fieldByName(QLatin1String(field));
+        const QString code = f.asString().trimmed().toUpper().remove(QLatin1Char(' '));
+        if (code != f.asString())
+            f.setString(code);
+    }
     // A first customer begun by typing rather than by New gets a number it can be stored
     // under; a number the user typed stays.
     if (t.bof() && t.eof() && t.fieldByName(CustNo).isNull())

@@ -50,6 +50,8 @@ public:
     widgets::DbEdit* DBEdit15;          // "Registered"
     widgets::DbEdit* DBEdit16;          // "Last invoice"
     widgets::DbEdit* dbedNote;
+    widgets::DbEdit* dbedVatNo;        // "VAT no", for e-invoices
+    widgets::DbEdit* dbedCountryCode;  // "Country code": empty is the company's own country
     widgets::DbCheckBox* cbEmail;
     QLabel* lbAddressLine2;
     QLabel* lbState;

@@ -4,6 +4,7 @@
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "einvoice/Codes.h"
 #include "platform/Messages.h"
 #include "registers/qrTaxPrint.h"
 #include "widgets/DbEdit.h"
@@ -32,6 +33,7 @@ TfmTaxes::TfmTaxes(TfmqrTaxPrint* listReport, QWidget* parent) : widgets::Form(p
     m_session = std::make_unique<data::Session>(QStringLiteral("sTaxes"), core::startupValues().dataFolder);
     m_taxes = std::make_unique<data::Table>(*m_session, QStringLiteral("Taxes"));
     m_taxes->setIndexName(QString());
+    m_taxes->beforePost = [](data::Table& t) { return checkCategory(t); };
     m_taxes->open();
 
     gdTaxes = new widgets::DbGrid(panel());
@@ -49,6 +51,17 @@ TfmTaxes::TfmTaxes(TfmqrTaxPrint* listReport, QWidget* parent) : widgets::Form(p
     dbedPercent->setObjectName(QStringLiteral("dbedPercent"));
     dbedPercent->setFixedWidth(65);
     dbedPercent->bind(*m_taxes, QStringLiteral("Percent"));
+    dbedCategory = new widgets::DbEdit(panel());
+    dbedCategory->setObjectName(QStringLiteral("dbedCategory"));
+    dbedCategory->setFixedWidth(65);
+    dbedCategory->setToolTip(QStringLiteral("S standard, Z zero rated, E exempt, AE reverse charge, O outside the scope "
+                                            "of VAT; empty: S above 0 %, Z at 0 %"));
+    dbedCategory->bind(*m_taxes, QStringLiteral("Category"));
+    dbedReason = new widgets::DbEdit(panel());
+    dbedReason->setObjectName(QStringLiteral("dbedReason"));
+    dbedReason->setFixedWidth(623);
+    dbedReason->setToolTip(QStringLiteral("For E, AE and O: the reason the e-invoice gives for no tax"));
+    dbedReason->bind(*m_taxes, QStringLiteral("Exemption reason"));
 
     btnNy = new QPushButton(QStringLiteral("New post"), panel());
     btnNy->setObjectName(QStringLiteral("btnNy"));
@@ -65,12 +78,16 @@ TfmTaxes::TfmTaxes(TfmqrTaxPrint* listReport, QWidget* parent) : widgets::Form(p
     layout->addWidget(new QLabel(QStringLiteral("%"), panel()), 1, 1);
     layout->addWidget(dbedDescription, 2, 0);
     layout->addWidget(dbedPercent, 2, 1);
-    layout->addWidget(btnNy, 3, 0, Qt::AlignLeft);
-    layout->addWidget(btnRadera, 3, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Select post in the list"), panel()), 4, 0, Qt::AlignRight);
-    layout->addWidget(new QLabel(QStringLiteral("and change or delete in the edit fields"), panel()), 4, 1, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Exemption reason (e-invoices)"), panel()), 3, 0);
+    layout->addWidget(new QLabel(QStringLiteral("VAT category"), panel()), 3, 1);
+    layout->addWidget(dbedReason, 4, 0);
+    layout->addWidget(dbedCategory, 4, 1);
+    layout->addWidget(btnNy, 5, 0, Qt::AlignLeft);
+    layout->addWidget(btnRadera, 5, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Select post in the list"), panel()), 6, 0, Qt::AlignRight);
+    layout->addWidget(new QLabel(QStringLiteral("and change or delete in the edit fields"), panel()), 6, 1, 1, 3);
     layout->setColumnStretch(3, 1);
-    resize(715, 313);
+    resize(715, 363);
 }
 
 TfmTaxes::~TfmTaxes()
@@ -78,12 +95,32 @@ TfmTaxes::~TfmTaxes()
     delete gdTaxes;  // its model reads the table
     delete dbedDescription;
     delete dbedPercent;
+    delete dbedCategory;
+    delete dbedReason;
+}
+
+void TfmTaxes::commitEdits()
+{
+    for (widgets::DbEdit* box : {dbedDescription, dbedPercent, dbedCategory, dbedReason})
+        box->commit();
+}
+
+bool TfmTaxes::checkCategory(data::Table& taxes)
+{
+    data::Field category = taxes.fieldByName(QStringLiteral("Category"));
+    const QString code = category.asString().trimmed().toUpper();
+    if (!code.isEmpty() && !einvoice::categoryFromCode(code)) {
+        platform::messages().error(QStringLiteral("The VAT category must be S, Z, E, AE or O (or empty)."));
+        return false;
+    }
+    if (code != category.asString())
+        category.setString(code);
+    return true;
 }
 
 void TfmTaxes::btnNyClick()
 {
-    dbedDescription->commit();
-    dbedPercent->commit();
+    commitEdits();
     try {
         m_taxes->append();
     } catch (const data::Abort&) {
@@ -101,8 +138,7 @@ void TfmTaxes::btnRaderaClick()
 
 void TfmTaxes::mnBackClick()
 {
-    dbedDescription->commit();
-    dbedPercent->commit();
+    commitEdits();
     if (!m_taxes->isEditing())
         m_taxes->edit();
     m_taxes->post();
@@ -111,8 +147,7 @@ void TfmTaxes::mnBackClick()
 
 void TfmTaxes::mnPrintClick()
 {
-    dbedDescription->commit();
-    dbedPercent->commit();
+    commitEdits();
     if (m_taxes->isEditing())
         m_taxes->post();
     if (m_listReport)
@@ -122,8 +157,7 @@ void TfmTaxes::mnPrintClick()
 void TfmTaxes::FormClose()
 {
     try {
-        dbedDescription->commit();
-        dbedPercent->commit();
+        commitEdits();
         if (m_taxes->isEditing())
             m_taxes->post();
         // Rates without a description do not stay.

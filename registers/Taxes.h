@@ -17,7 +17,9 @@ class DbGrid;
 class TfmqrTaxPrint;
 
 // "Taxes": the register of tax rates that invoice tax rows are made from. Rates are edited
-// in place; a rate without a description does not survive the closing of the window.
+// in place; a rate without a description does not survive the closing of the window. Each
+// rate may name its VAT category for e-invoices (empty: S above 0 %, Z at 0 %); a category
+// that is none of S, Z, E, AE, O is refused with a message.
 class TfmTaxes : public widgets::Form {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
     widgets::DbGrid* gdTaxes;
     widgets::DbEdit* dbedDescription;
     widgets::DbEdit* dbedPercent;
+    widgets::DbEdit* dbedCategory;  // VAT category for e-invoices: S, Z, E, AE, O
+    widgets::DbEdit* dbedReason;    // why an E, AE or O rate carries no tax
     QPushButton* btnNy;
     QPushButton* btnRadera;
 
@@ -38,10 +42,15 @@ public:
     void mnBackClick();
     void mnPrintClick();
 
+    // The category as stored: upper case; false (after a message) for an unknown one.
+    static bool checkCategory(data::Table& taxes);
+
 protected:
     void FormClose() override;
 
 private:
+    void commitEdits();
+
     TfmqrTaxPrint* m_listReport;
     std::unique_ptr<data::Session> m_session;
     std::unique_ptr<data::Table> m_taxes;

@@ -20,6 +20,14 @@ const CompanyKey kCompanyKeys[] = {
     {"Email", &core::CompanyData::email},     {"Bank", &core::CompanyData::bank},
 };
 
+// The keys an electronic invoice needs. A file that never had them keeps its ten keys
+// until one of these is filled in.
+const CompanyKey kElectronicInvoiceKeys[] = {
+    {"VatNo", &core::CompanyData::vatNo}, {"CountryIso", &core::CompanyData::countryIso},
+    {"Currency", &core::CompanyData::currency}, {"IBAN", &core::CompanyData::iban},
+    {"BIC", &core::CompanyData::bic},
+};
+
 } // namespace
 
 QString companyFilePath(const QString& dataFolder) { return dataFolder + QLatin1Char('/') + CompanyFileName; }
@@ -31,6 +39,8 @@ core::CompanyData readCompanyData(const IniFile& file)
     core::CompanyData company;
     for (const CompanyKey& k : kCompanyKeys)
         company.*k.field = file.readString(CompanySection, QLatin1String(k.key), QString());
+    for (const CompanyKey& k : kElectronicInvoiceKeys)
+        company.*k.field = file.readString(CompanySection, QLatin1String(k.key), QString()).trimmed();
     return company;
 }
 
@@ -38,6 +48,9 @@ void writeCompanyData(IniFile& file, const core::CompanyData& company)
 {
     for (const CompanyKey& k : kCompanyKeys)
         file.writeString(CompanySection, QLatin1String(k.key), company.*k.field);
+    for (const CompanyKey& k : kElectronicInvoiceKeys)
+        if (!(company.*k.field).isEmpty() || file.hasKey(CompanySection, QLatin1String(k.key)))
+            file.writeString(CompanySection, QLatin1String(k.key), company.*k.field);
 }
 
 void readStartupSettings(core::StartupValues& values)

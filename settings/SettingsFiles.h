@@ -18,7 +18,9 @@ inline const QString PrintingSection = QStringLiteral("Printing");
 QString companyFilePath(const QString& dataFolder);
 QString invoiceFilePath(const QString& dataFolder);
 
-// The ten [Company] keys, each with an empty default.
+// The ten [Company] keys and the five an electronic invoice needs ("VatNo", "CountryIso",
+// "Currency", "IBAN", "BIC"), each with an empty default. The five are written only when
+// filled in or already in the file.
 core::CompanyData readCompanyData(const IniFile& file);
 void writeCompanyData(IniFile& file, const core::CompanyData& company);
 

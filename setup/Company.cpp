@@ -2,6 +2,8 @@
 
 #include "core/Country.h"
 #include "core/StartupValues.h"
+#include "einvoice/Codes.h"
+#include "einvoice/Iban.h"
 #include "platform/Messages.h"
 #include "settings/SettingsFiles.h"
 
@@ -25,7 +27,7 @@ TfmCompany::TfmCompany(QWidget* parent) : widgets::Form(parent)
     setHelpContext(4);
     addBackItem();
     addHelpItem();
-    setClientSize(389, 280);
+    setClientSize(389, 400);
 
     lbRubrik = new QLabel(QStringLiteral("This is company data to be printed on the invoices"), panel());
     lbRubrik->setObjectName(QStringLiteral("lbRubrik"));
@@ -48,6 +50,20 @@ TfmCompany::TfmCompany(QWidget* parent) : widgets::Form(parent)
     row(edCompanyFax, "edCompanyFax", lbCompanyFax, "lbCompanyFax", "Fax:");
     row(edCompanyEmail, "edCompanyEmail", lbCompanyEmail, "lbCompanyEmail", "E-mail:");
     row(edCompanyBank, "edCompanyBank", lbCompanyBank, "lbCompanyBank", "Bank:");
+    row(edVatNo, "edVatNo", lbVatNo, "lbVatNo", "VAT number:");
+    row(edCountryIso, "edCountryIso", lbCountryIso, "lbCountryIso", "Country (ISO):");
+    row(edCurrency, "edCurrency", lbCurrency, "lbCurrency", "Currency:");
+    row(edIban, "edIban", lbIban, "lbIban", "IBAN:");
+    row(edBic, "edBic", lbBic, "lbBic", "BIC:");
+    edVatNo->setToolTip(QStringLiteral("With the country letters, e.g. SE556677889901; needed for e-invoices"));
+    edCountryIso->setToolTip(QStringLiteral("Two letters, e.g. SE, DE, GB; needed for e-invoices"));
+    edCountryIso->setMaxLength(2);
+    edCurrency->setMaxLength(3);
+    edIban->setToolTip(QStringLiteral("Printed on the invoice and sent in e-invoices when filled in"));
+    connect(edIban, &QLineEdit::editingFinished, this, [this] { edIbanExit(); });
+    connect(edBic, &QLineEdit::editingFinished, this, [this] { edBicExit(); });
+    connect(edCountryIso, &QLineEdit::editingFinished, this, [this] { edCountryIsoExit(); });
+    connect(edCurrency, &QLineEdit::editingFinished, this, [this] { edCurrencyExit(); });
     setTabOrder(edCompanyname, edCompanyShortName);
     setTabOrder(edCompanyShortName, edCompanyAddress);
     setTabOrder(edCompanyAddress, edCompanyCity);
@@ -57,6 +73,11 @@ TfmCompany::TfmCompany(QWidget* parent) : widgets::Form(parent)
     setTabOrder(edCompanyPhone, edCompanyFax);
     setTabOrder(edCompanyFax, edCompanyEmail);
     setTabOrder(edCompanyEmail, edCompanyBank);
+    setTabOrder(edCompanyBank, edVatNo);
+    setTabOrder(edVatNo, edCountryIso);
+    setTabOrder(edCountryIso, edCurrency);
+    setTabOrder(edCurrency, edIban);
+    setTabOrder(edIban, edBic);
 
     FormCreate();
 }
@@ -80,6 +101,59 @@ void TfmCompany::FormCreate()
     edCompanyFax->setText(c.fax);
     edCompanyEmail->setText(c.email);
     edCompanyBank->setText(c.bank);
+    edVatNo->setText(c.vatNo);
+    edCountryIso->setText(c.countryIso);
+    edCurrency->setText(c.currency);
+    edIban->setText(c.iban);
+    edBic->setText(c.bic);
+    showDefaultCurrency();
+}
+
+void TfmCompany::showDefaultCurrency()
+{
+    const QString currency = einvoice::defaultCurrency(edCountryIso->text());
+    edCurrency->setPlaceholderText(currency.isEmpty() ? QString() : currency);
+}
+
+namespace {
+// Shows the problem, if any, and returns it.
+QString tell(const QString& problem)
+{
+    if (!problem.isEmpty())
+        platform::messages().error(problem);
+    return problem;
+}
+} // namespace
+
+QString TfmCompany::edIbanExit()
+{
+    const QString iban = edIban->text().trimmed();
+    return iban.isEmpty() ? QString() : tell(einvoice::ibanProblem(iban));
+}
+
+QString TfmCompany::edBicExit()
+{
+    const QString bic = edBic->text().trimmed();
+    return bic.isEmpty() ? QString() : tell(einvoice::bicProblem(bic));
+}
+
+QString TfmCompany::edCountryIsoExit()
+{
+    edCountryIso->setText(edCountryIso->text().trimmed().toUpper());
+    showDefaultCurrency();
+    const QString code = edCountryIso->text();
+    if (code.isEmpty() || einvoice::isCountryCode(code))
+        return QString();
+    return tell(QStringLiteral("\"%1\" is no country code; use the two letters of ISO 3166, e.g. SE, DE or GB.").arg(code));
+}
+
+QString TfmCompany::edCurrencyExit()
+{
+    edCurrency->setText(edCurrency->text().trimmed().toUpper());
+    const QString code = edCurrency->text();
+    if (code.isEmpty() || einvoice::isCurrencyCode(code))
+        return QString();
+    return tell(QStringLiteral("\"%1\" is no currency code; use the three letters of ISO 4217, e.g. EUR or SEK.").arg(code));
 }
 
 void TfmCompany::layOutForCountry(const QString& code)
@@ -101,6 +175,9 @@ void TfmCompany::layOutForCountry(const QString& code)
         {edCompanyZip, lbCompanyZip, zipShown}, {edCompanyState, lbCompanyState, stateShown},
         {edCompanyPhone, lbCompanyPhone, true}, {edCompanyFax, lbCompanyFax, true},
         {edCompanyEmail, lbCompanyEmail, true}, {edCompanyBank, lbCompanyBank, true},
+        {edVatNo, lbVatNo, true},               {edCountryIso, lbCountryIso, true},
+        {edCurrency, lbCurrency, true},         {edIban, lbIban, true},
+        {edBic, lbBic, true},
     };
     // Hidden rows take no room; the rows below move up.
     int top = FirstRowTop;
@@ -128,6 +205,11 @@ void TfmCompany::FormClose()
     c.fax = edCompanyFax->text();
     c.email = edCompanyEmail->text();
     c.bank = edCompanyBank->text();
+    c.vatNo = edVatNo->text().trimmed();
+    c.countryIso = edCountryIso->text().trimmed().toUpper();
+    c.currency = edCurrency->text().trimmed().toUpper();
+    c.iban = edIban->text().trimmed();
+    c.bic = edBic->text().trimmed().toUpper();
     settings::writeCompanyData(*m_file, c);
     QString error;
     if (!m_file->updateFile(&error))

@@ -8,8 +8,10 @@
 class QLabel;
 class QLineEdit;
 
-// "Company data": the company's own name and address, laid out by the country code. Every
-// close stores all ten values, changed or not, in the company data file and in memory.
+// "Company data": the company's own name and address, laid out by the country code, and
+// below them what an electronic invoice needs (VAT number, country, currency, IBAN, BIC).
+// Every close stores all values, changed or not, in the company data file and in memory.
+// A bad IBAN, BIC or code is named when the user leaves its box.
 class TfmCompany : public widgets::Form {
     Q_OBJECT
 public:
@@ -27,6 +29,11 @@ public:
     QLineEdit* edCompanyFax;
     QLineEdit* edCompanyEmail;
     QLineEdit* edCompanyBank;
+    QLineEdit* edVatNo;
+    QLineEdit* edCountryIso;
+    QLineEdit* edCurrency;
+    QLineEdit* edIban;
+    QLineEdit* edBic;
     QLabel* lbCompanyName;
     QLabel* lbCompanyShortName;
     QLabel* lbCompanyAddress;
@@ -37,9 +44,19 @@ public:
     QLabel* lbCompanyFax;
     QLabel* lbCompanyEmail;
     QLabel* lbCompanyBank;
+    QLabel* lbVatNo;
+    QLabel* lbCountryIso;
+    QLabel* lbCurrency;
+    QLabel* lbIban;
+    QLabel* lbBic;
 
     void mnBackClick() { close(); }
     void mnHelpClick() { showHelp(); }
+    // What is wrong with the box's text, also shown to the user; empty when it is fine.
+    QString edIbanExit();
+    QString edBicExit();
+    QString edCountryIsoExit();
+    QString edCurrencyExit();
 
 protected:
     void FormClose() override;
@@ -47,6 +64,8 @@ protected:
 private:
     void FormCreate();
     void layOutForCountry(const QString& countryCode);
+    // The country's own currency shows greyed in the empty currency box.
+    void showDefaultCurrency();
 
     std::unique_ptr<settings::IniFile> m_file;
 };

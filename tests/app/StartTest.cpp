@@ -106,14 +106,15 @@ TEST_F(StartTest, TablesOfOlderVersionsAreUpgradedOnceWithTheirMessages)
     EXPECT_EQ(messages.texts(), (QStringList{"Customers database is upgraded from version 1 to 2",
                                              "Customers database is upgraded from version 2 to 3",
                                              "Customers database is upgraded from version 3 to 4",
+                                             "Customers database is upgraded from version 4 to 5",
                                              "Invoice database is upgraded from version 1 to 2"}));
-    EXPECT_EQ(messages.beeps, 4);
+    EXPECT_EQ(messages.beeps, 5);
     messages.clear();
     { TfmStart again; }  // a second start upgrades nothing
     EXPECT_TRUE(messages.shown.isEmpty());
     data::Session s(QStringLiteral("sCheck"), folder.dataFolder());
     s.addPassword(data::tablePassword(folder.dataFolder(), QStringLiteral("Customers")));
-    EXPECT_EQ(s.tableVersion(QStringLiteral("Customers")), 4);
+    EXPECT_EQ(s.tableVersion(QStringLiteral("Customers")), 5);
 }
 
 TEST_F(StartTest, ATableThatCannotBeUsedIsNamedAtStartWithItsCause)

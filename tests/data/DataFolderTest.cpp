@@ -40,8 +40,8 @@ TEST(DataFolder, AFreshFolderHoldsTheTwelveTablesEmptyAtTheirVersions)
 {
     datatest::DataFolder folder;
     auto session = folder.session();
-    const QMap<QString, int> versions = {{"Customers", 4}, {"Products", 2}, {"IHead", 3},
-                                         {"TRow", 2},      {"IRow", 2},     {"Printrow", 2}};
+    const QMap<QString, int> versions = {{"Customers", 5}, {"Products", 2}, {"IHead", 3},
+                                         {"TRow", 2},      {"IRow", 2},     {"Printrow", 2}, {"Taxes", 2}};
     ASSERT_EQ(data::Schema::tables().size(), 12);
     for (const data::TableDef& def : data::Schema::tables()) {
         data::Table t(*session, def.name);

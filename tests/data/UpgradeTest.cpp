@@ -33,7 +33,7 @@ void expectCurrentStructure(data::Session& session, const QString& table)
 
 TEST(Upgrades, OldTablesComeUpStepByStepKeepingEveryValue)
 {
-    datatest::DataFolder folder({{"Customers", 1}, {"IHead", 1}, {"TRow", 1}, {"Printrow", 1}});
+    datatest::DataFolder folder({{"Customers", 1}, {"IHead", 1}, {"TRow", 1}, {"Printrow", 1}, {"Taxes", 1}});
     {
         auto session = folder.session();
         Table customers(*session, "Customers");
@@ -68,6 +68,12 @@ TEST(Upgrades, OldTablesComeUpStepByStepKeepingEveryValue)
         }
         edit.last();
         ASSERT_TRUE(edit.remove());  // the counter stays at 3 through the rebuild
+        Table taxes(*session, "Taxes");
+        taxes.open();
+        ASSERT_TRUE(taxes.append());
+        taxes.fieldByName("Description").setString("VAT 25 %");
+        taxes.fieldByName("Percent").setDouble(25);
+        ASSERT_TRUE(taxes.post());
     }
 
     platform::RecordingMessageService messages;
@@ -76,16 +82,18 @@ TEST(Upgrades, OldTablesComeUpStepByStepKeepingEveryValue)
     EXPECT_EQ(messages.texts(), QStringList({"Customers database is upgraded from version 1 to 2",
                                              "Customers database is upgraded from version 2 to 3",
                                              "Customers database is upgraded from version 3 to 4",
+                                             "Customers database is upgraded from version 4 to 5",
                                              "Invoice database is upgraded from version 1 to 2",
                                              "Temp. file for invoicing is upgraded from version 1 to version 2",
                                              "Database for printig invoice rows is upgraded from version 1 to version 2",
-                                             "Invoice database is upgraded from version 2 to 3"}));
+                                             "Invoice database is upgraded from version 2 to 3",
+                                             "Taxes database is upgraded from version 1 to 2"}));
     for (const auto& shown : messages.shown)
         EXPECT_EQ(shown.kind, platform::MessageKind::Plain);
-    EXPECT_EQ(messages.beeps, 7);
+    EXPECT_EQ(messages.beeps, 9);
 
     auto session = folder.session();
-    for (const char* t : {"Customers", "IHead", "TRow", "Printrow", "Products", "IRow"})
+    for (const char* t : {"Customers", "IHead", "TRow", "Printrow", "Products", "IRow", "Taxes"})
         expectCurrentStructure(*session, QString::fromLatin1(t));
 
     Table customers(*session, "Customers");
@@ -100,6 +108,8 @@ TEST(Upgrades, OldTablesComeUpStepByStepKeepingEveryValue)
     EXPECT_TRUE(customers.fieldByName("Note").isNull());
     EXPECT_TRUE(customers.fieldByName("E-invoice").isNull());
     EXPECT_FALSE(customers.fieldByName("E-invoice").asBool());
+    EXPECT_TRUE(customers.fieldByName("VAT no").isNull());
+    EXPECT_TRUE(customers.fieldByName("Country code").isNull());
     ASSERT_TRUE(customers.findKey({Value("2")}));
     EXPECT_EQ(customers.fieldByName("Zip").asString(), "1234567890-1234");  // cut to 15
     // Version 4's "Cust. no" index is not unique, and rows added now get the new default.
@@ -116,6 +126,13 @@ TEST(Upgrades, OldTablesComeUpStepByStepKeepingEveryValue)
     EXPECT_EQ(heads.fieldByName("Paid").asDate(), core::Date::fromYmd(2004, 5, 17));
     for (const char* added : {"Interest charged", "Rest", "Discarded", "Delay"})
         EXPECT_TRUE(heads.fieldByName(QString::fromLatin1(added)).isNull()) << added;
+
+    Table taxes(*session, "Taxes");
+    taxes.open();
+    ASSERT_EQ(taxes.recordCount(), 1);
+    EXPECT_EQ(taxes.fieldByName("Description").asString(), "VAT 25 %");
+    EXPECT_DOUBLE_EQ(taxes.fieldByName("Percent").asDouble(), 25);
+    EXPECT_TRUE(taxes.fieldByName("Category").isNull());
 
     Table edit(*session, "TRow");
     edit.open();

@@ -6,6 +6,8 @@
 #include "support/TestPrintQueue.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -774,4 +776,46 @@ TEST_F(InvoiceEditorTest, APrintedInvoiceWhoseSavingFailedStaysUntilItIsSaved)
     }
     EXPECT_EQ(e.edInvNo->text(), todayNumber(2));  // the new invoice
     messages.answers = {false, false};
+}
+
+TEST_F(InvoiceEditorTest, SaveAsPdfWritesAnEInvoiceOnlyWhenTheCompanyDataAllowsAndSaysWhatIsMissing)
+{
+    addCustomer(QStringLiteral("42"), QStringLiteral("Smith & Co"));
+    writeSettings("[Invoice]\nRounding=1\n");
+    TfmInvoice& e = openEditor();
+    newInvoice(QStringLiteral("42"));
+    data::Table& rows = e.invoiceRows();
+    auto add = [&rows](const char* code, double qty, const char* unit, const char* price) {
+        rows.append();
+        rows.fieldByName("Code").setString(QString::fromLatin1(code));
+        rows.fieldByName("Description").setString(QString::fromLatin1(code));
+        rows.fieldByName("Qty").setDouble(qty);
+        rows.fieldByName("Unit").setString(QString::fromLatin1(unit));
+        if (price)
+            rows.fieldByName("Price").setMoney(m(price));
+        rows.post();
+    };
+    add("P1", 3, "pcs", "12.17");
+    add("Tax", 25, "%", nullptr);
+    e.gdInvoiceRowsColExit(TfmInvoice::ColPrice);
+    const QString file = folder.path() + "/printed.pdf";
+    const auto hasInvoiceXml = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("factur-x.xml");
+    };
+
+    e.mnSavePdfClick();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Plain);
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("lacks the country"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(hasInvoiceXml());
+
+    messages.clear();
+    core::startupValues().company.vatNo = QStringLiteral("GB123456789");
+    core::startupValues().company.countryIso = QStringLiteral("GB");
+    e.mnSavePdfClick();
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(hasInvoiceXml());
+    EXPECT_TRUE(testsupport::pdfText(file).contains(QStringLiteral("46.00")));  // 45.6375 rounded
 }

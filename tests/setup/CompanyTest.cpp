@@ -90,3 +90,40 @@ TEST_F(CompanyTest, UnwritableFileShowsTheSystemErrorAndKeepsMemory)
     EXPECT_FALSE(messages.shown[0].text.isEmpty());
     EXPECT_EQ(core::startupValues().company.city, QStringLiteral("Leeds"));
 }
+
+TEST_F(CompanyTest, TheElectronicInvoiceDataIsCheckedOnLeavingAndKeptUnderItsOwnKeys)
+{
+    {
+        TfmCompany form;
+        form.show();
+        // A file that never had the new keys keeps its ten when they stay empty.
+        form.close();
+    }
+    EXPECT_FALSE(settings::IniFile(folder.dataFolder() + "/Zovidu.ini").hasKey("Company", "IBAN"));
+    {
+        TfmCompany form;
+        form.show();
+        form.edIban->setText(QStringLiteral("DE89 3704 0044 0532 0130 01"));
+        EXPECT_TRUE(form.edIbanExit().contains(QStringLiteral("check digits")));
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
+        form.edIban->setText(QStringLiteral("DE89 3704 0044 0532 0130 00"));
+        EXPECT_TRUE(form.edIbanExit().isEmpty());
+        form.edCountryIso->setText(QStringLiteral("de "));
+        EXPECT_TRUE(form.edCountryIsoExit().isEmpty());
+        EXPECT_EQ(form.edCurrency->placeholderText(), QStringLiteral("EUR"));
+        form.edCurrency->setText(QStringLiteral("EURO"));
+        EXPECT_FALSE(form.edCurrencyExit().isEmpty());
+        form.edCurrency->clear();
+        form.edVatNo->setText(QStringLiteral("DE123456789"));
+        form.edBic->setText(QStringLiteral("cobadeffxxx"));
+        EXPECT_TRUE(form.edBicExit().isEmpty());
+        form.close();
+    }
+    const settings::IniFile file(folder.dataFolder() + "/Zovidu.ini");
+    EXPECT_EQ(file.readString("Company", "VatNo", ""), QStringLiteral("DE123456789"));
+    EXPECT_EQ(file.readString("Company", "CountryIso", ""), QStringLiteral("DE"));
+    EXPECT_EQ(file.readString("Company", "IBAN", ""), QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    EXPECT_EQ(file.readString("Company", "BIC", ""), QStringLiteral("COBADEFFXXX"));
+    EXPECT_EQ(core::startupValues().company.countryIso, QStringLiteral("DE"));
+}
