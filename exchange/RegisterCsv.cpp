@@ -181,7 +181,7 @@ bool exportRegister(data::Session& session, Register which, const QString& path,
     return true;
 }
 
-ImportPreview previewImport(const QString& path, QChar fallbackSeparator, int records)
+ImportPreview previewImport(const QString& path, QChar separator, int records, bool guess)
 {
     ImportPreview preview;
     QFile file(path);
@@ -190,7 +190,7 @@ ImportPreview previewImport(const QString& path, QChar fallbackSeparator, int re
         return preview;
     }
     const QString firstLine = QString::fromUtf8(file.readLine());
-    preview.separator = guessSeparator(firstLine, fallbackSeparator);
+    preview.separator = guess ? guessSeparator(firstLine, separator) : separator;
     file.seek(0);
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);

@@ -40,14 +40,15 @@ using ProgressStep = std::function<bool(qint64 done)>;
 bool exportRegister(data::Session& session, Register which, const QString& path, QChar separator,
                     QString* error, const ProgressStep& progress = {});
 
-// What the user sees before an import: the file's separator, its header and first records.
+// What the user sees before an import: the file's separator (guessed from its first line, or
+// the one given), its header and first records.
 struct ImportPreview {
     QChar separator;
     QStringList header;
     QList<CsvRecord> firstRecords;
     QString error;  // not empty when the file cannot be read
 };
-ImportPreview previewImport(const QString& path, QChar fallbackSeparator, int records = 10);
+ImportPreview previewImport(const QString& path, QChar separator, int records = 10, bool guess = true);
 
 // The table field each column of the file goes into (-1: the column is left out), matched by
 // name without regard to case and blanks.
