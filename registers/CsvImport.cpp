@@ -19,6 +19,11 @@ namespace {
 
 const QString LeaveOut = QStringLiteral("(leave out)");
 
+QString count(qsizetype n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 } // namespace
 
 TfmCsvImport::TfmCsvImport(QWidget* parent, data::Session& session, exchange::Register which, const QString& path,
@@ -123,9 +128,9 @@ exchange::ImportCheck TfmCsvImport::check()
     if (!result.error.isEmpty())
         lbSummary->setText(result.error);
     else
-        lbSummary->setText(QStringLiteral("%1 rows can be added; %2 lines are left out.")
-                               .arg(result.rows.size())
-                               .arg(result.rejected.size()));
+        lbSummary->setText(QStringLiteral("%1 can be added; %2 left out.")
+                               .arg(count(qsizetype(result.rows.size()), "row", "rows"),
+                                    count(result.rejected.size(), "line is", "lines are")));
     return result;
 }
 
@@ -142,9 +147,10 @@ void TfmCsvImport::btnImportClick()
         platform::messages().information(QStringLiteral("No line of the file can be added."));
         return;
     }
-    QString question = QStringLiteral("Add %1 rows to the register?").arg(result.rows.size());
+    QString question = QStringLiteral("Add %1 to the register?").arg(count(qsizetype(result.rows.size()), "row", "rows"));
     if (!result.rejected.isEmpty())
-        question += QStringLiteral("\n%1 lines are left out; they are listed in the window.").arg(result.rejected.size());
+        question += QStringLiteral("\n%1 left out; they are listed in the window.")
+                        .arg(count(result.rejected.size(), "line is", "lines are"));
     if (!platform::messages().confirm(question))
         return;
     try {
@@ -153,6 +159,6 @@ void TfmCsvImport::btnImportClick()
         platform::messages().error(QStringLiteral("Nothing was imported: %1").arg(e.message()));
         return;
     }
-    platform::messages().information(QStringLiteral("%1 rows were added.").arg(m_imported));
+    platform::messages().information(QStringLiteral("%1 added.").arg(count(m_imported, "row was", "rows were")));
     accept();
 }

@@ -65,7 +65,7 @@ TEST_F(RegistersTest, CsvMenuExportsTheRegisterAndImportsAfterTheUserSaysYes)
         menuItem(reg, "mnCsvImport")->trigger();
         EXPECT_EQ(rejected, QStringList{"Line 3: Cust. no is empty"});
         ASSERT_FALSE(messages.shown.isEmpty());
-        EXPECT_TRUE(messages.shown.first().text.startsWith("Add 1 rows to the register?"));
+        EXPECT_TRUE(messages.shown.first().text.startsWith("Add 1 row to the register?\n1 line is left out"));
         EXPECT_EQ(column("Customers", "Company"), yes ? QStringList{"Östberg Bygg"} : QStringList{})
             << "answered " << yes;
     }
