@@ -12,7 +12,7 @@ namespace data {
 
 // The twelve tables of the data folder as data: fields in order with types, sizes,
 // required flags and defaults, indexes, encryption and version numbers. The data-folder
-// creator and the version upgrades use these; the program never creates these tables.
+// creator (also at a first start) and the version upgrades use these.
 class Schema {
 public:
     // The twelve tables at their current versions, in a fixed order.

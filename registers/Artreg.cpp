@@ -1,3 +1,4 @@
+#include "registers/RegisterCsvCommands.h"
 #include "registers/Artreg.h"
 
 #include "core/Date.h"
@@ -133,6 +134,8 @@ void TfmArtReg::FormCreate()
                                   dbedCode->setFocus();
                               });
     dbArtReg->open();
+    addRegisterCsvMenu(menuBar(), mnHelp, this, *sArtReg, exchange::Register::Products,
+                       [this] { dbArtReg->refresh(); });
 
     gdArtReg->setDataSet(*dbArtReg, {{Code, {}, 100}, {Description, {}, 300}, {QStringLiteral("Unit"), {}, 60},
                                      {QStringLiteral("Price"), {}, 100}});

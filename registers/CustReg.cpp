@@ -13,6 +13,7 @@
 #include "registers/CustInvoices.h"
 #include "registers/CustOut.h"
 #include "registers/qrCustInv.h"
+#include "registers/RegisterCsvCommands.h"
 #include "registers/SalesStatistics.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
@@ -265,6 +266,8 @@ void TfmCustreg::FormCreate()
                                   DBEdit1->setFocus();
                               });
     dbCustReg->open();
+    addRegisterCsvMenu(menuBar(), mnHelp, this, *sCustReg, exchange::Register::Customers,
+                       [this] { dbCustReg->refresh(); });
 
     gdCustreg->setDataSet(*dbCustReg, {{CustNo, {}, 80}, {Company, {}, 250}, {Reference, {}, 150},
                                        {QStringLiteral("City"), {}, 150}});
