@@ -219,7 +219,7 @@ void TfmDayLedger::mnPrintClick()
 void TfmDayLedger::printDaybook(accounting::Period period)
 {
     TfmqrDaybook form;
-    const accounting::GroupNameOfRow groupOfRow(*m_notes, accounting::readGroupNames(*m_session));
+    accounting::GroupNameOfRow groupOfRow(*m_notes, accounting::readGroupNames(*m_session));
     m_notes->open();
     m_notes->setRange({period.from}, {period.to});
     // The cursor is closed however the preview ends (closing reads nothing, so it cannot fail).

@@ -52,6 +52,7 @@ inline double shellMilliseconds(const QString& dataFolder, const QString& table,
 // Keeps the real time of each benchmark run (per iteration, in ms) as it prints them.
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
+    TimesReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the output goes to logs
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)

@@ -42,8 +42,11 @@ int g_pages[2] = {0, 0};  // of the daybook and the ledger, as last prepared
 
 // The transactions are dated from day 38000 on, 500 a day.
 constexpr int FirstDay = 38000;
-const accounting::Period AYear{core::Date::fromDayNumber(FirstDay + 700), core::Date::fromDayNumber(FirstDay + 1064)};
-const accounting::Period AMonth{core::Date::fromDayNumber(FirstDay + 700), core::Date::fromDayNumber(FirstDay + 729)};
+// A year and a month in the middle of the transactions; on a quick run's small folder, the
+// first ones, which hold its few days of transactions.
+const int PeriodStart = FirstDay + (bench::quickRun() ? 0 : 700);
+const accounting::Period AYear{core::Date::fromDayNumber(PeriodStart), core::Date::fromDayNumber(PeriodStart + 364)};
+const accounting::Period AMonth{core::Date::fromDayNumber(PeriodStart), core::Date::fromDayNumber(PeriodStart + 29)};
 
 void addGroupsOnce()
 {
