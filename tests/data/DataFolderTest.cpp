@@ -118,7 +118,7 @@ TEST(DataFolder, TheSqlCipherShellOpensTablesWithTheKeyAndPlainSqliteCannot)
         EXPECT_EQ(keyed.exitCode, 0) << keyed.output.toStdString();
         const QStringList lines = keyed.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty());
-        EXPECT_EQ(lines.first(), t == QLatin1String("Customers") ? "4" : "2") << t.toStdString();
+        EXPECT_EQ(lines.first(), t == QLatin1String("Customers") ? "5" : "2") << t.toStdString();
         EXPECT_EQ(lines.size() - 1, data::Schema::table(t)->fields.size()) << keyed.output.toStdString();
 
         const ShellResult wrongKey = shell(sqlcipher, folder.file(t), QStringLiteral("PRAGMA key='Wrong12';\nSELECT count(*) FROM sqlite_master;\n"));
