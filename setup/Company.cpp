@@ -186,7 +186,9 @@ void TfmCompany::layOutForCountry(const QString& code)
         r.label->setVisible(r.shown);
         if (!r.shown)
             continue;
-        r.box->setGeometry(BoxLeft, top, BoxWidth, BoxHeight);
+        // An IBAN has up to 34 characters and a VAT number up to 14: their boxes are wider.
+        const int width = r.box == edIban || r.box == edVatNo ? 200 : BoxWidth;
+        r.box->setGeometry(BoxLeft, top, width, BoxHeight);
         r.label->setGeometry(LabelLeft, top + 3, BoxLeft - LabelLeft - 4, 16);
         top += RowStep;
     }

@@ -112,7 +112,7 @@ TEST_F(CompanyTest, TheElectronicInvoiceDataIsCheckedOnLeavingAndKeptUnderItsOwn
         form.edCountryIso->setText(QStringLiteral("de "));
         EXPECT_TRUE(form.edCountryIsoExit().isEmpty());
         EXPECT_EQ(form.edCurrency->placeholderText(), QStringLiteral("EUR"));
-        form.edCurrency->setText(QStringLiteral("EURO"));
+        form.edCurrency->setText(QStringLiteral("ABC"));
         EXPECT_FALSE(form.edCurrencyExit().isEmpty());
         form.edCurrency->clear();
         form.edVatNo->setText(QStringLiteral("DE123456789"));
