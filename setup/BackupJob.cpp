@@ -280,6 +280,10 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
         if (!keys.open(QIODevice::ReadOnly))
             return failed(QStringLiteral("%1 of the backup cannot be read: %2.").arg(KeyFileName, keys.errorString()));
         newKeys = keys.readAll();
+        if (listed.contains(KeyFileName)
+            && listed.value(KeyFileName) != QCryptographicHash::hash(newKeys, QCryptographicHash::Sha256))
+            return failed(QStringLiteral("%1 of the backup is not the file that was backed up (its checksum differs).")
+                              .arg(KeyFileName));
     }
 
     // 2. A copy beside the data folder, read back.
