@@ -49,7 +49,9 @@ void recomputeRows(std::vector<einvoice::Row>& rows)
     amounts.reserve(rows.size());
     for (const einvoice::Row& r : rows)
         amounts.push_back(RowAmounts{r.code, r.unit, r.qty, r.price, r.sum});
-    computeRows(amounts);
+    core::Money block;
+    for (RowAmounts& a : amounts)
+        block = computeRow(a, block);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].price = amounts[i].price;
         rows[i].sum = amounts[i].sum;
