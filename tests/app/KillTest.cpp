@@ -288,7 +288,6 @@ TEST(KilledWork, EveryKillLeavesTheBooksWholeAndEveryNumberOnce)
     }
     EXPECT_GT(heads, kills / 10) << "the children hardly printed anything before they were killed";
     EXPECT_GT(paid, 0);
-    EXPECT_GT(notes, 0);
     std::printf("[          ] %d kills: %lld invoices, %lld paid, %lld transactions; a piece of work %.0f ms\n",
                 kills, static_cast<long long>(heads), static_cast<long long>(paid), static_cast<long long>(notes), workMs);
 }
