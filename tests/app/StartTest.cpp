@@ -102,8 +102,9 @@ TEST_F(StartTest, TablesOfOlderVersionsAreUpgradedOnceWithTheirMessages)
     EXPECT_EQ(messages.texts(), (QStringList{"Customers database is upgraded from version 1 to 2",
                                              "Customers database is upgraded from version 2 to 3",
                                              "Customers database is upgraded from version 3 to 4",
-                                             "Invoice database is upgraded from version 1 to 2"}));
-    EXPECT_EQ(messages.beeps, 4);
+                                             "Invoice database is upgraded from version 1 to 2",
+                                             "Invoice database is upgraded from version 2 to 3"}));
+    EXPECT_EQ(messages.beeps, 5);
     messages.clear();
     { TfmStart again; }  // a second start upgrades nothing
     EXPECT_TRUE(messages.shown.isEmpty());
