@@ -394,7 +394,7 @@ void TfmInvoice::openTables()
     m_session = std::make_unique<data::Session>(QStringLiteral("sInvoice"), dataFolder);
     for (const char* table : {"IHead", "IRow", "Customers", "Products"}) {
         m_passwords << data::tablePassword(dataFolder, QLatin1String(table));
-        m_session->addPassword(m_passwords.last());
+        m_session->addPassword(m_passwords.last(), QLatin1String(table));  // tried first for its table
     }
 
     m_TRow = std::make_unique<data::Table>(*m_session, QStringLiteral("TRow"));
