@@ -201,17 +201,19 @@ TEST_F(InvoiceEditorTest, ASumPastTheRangeIsRefusedAndNothingWraps)
 {
     TfmInvoice& e = openEditor();
     newInvoice(QStringLiteral("1"));
+    // The largest row the limits let through.
     typeRow(QStringLiteral("P1"), QStringLiteral("Big"), QStringLiteral("999999"), QStringLiteral("pcs"),
-            QStringLiteral("999999"));
-    EXPECT_EQ(e.InvoiceTotal, m("999998000001"));
+            QStringLiteral("99999"));
+    ASSERT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(e.InvoiceTotal, m("99998900001"));
     press(Qt::Key_Return);  // a new row: a tax of 999 999 % on it leaves the range
     typeCells(TfmInvoice::ColCode, {QStringLiteral("Tax"), QString(), QStringLiteral("999999"), QStringLiteral("%")});
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("The amount is too large.")});
     data::Table& rows = e.invoiceRows();
     rows.last();
     EXPECT_TRUE(rows.fieldByName("Qty").isNull());  // the value that took it past is gone
-    EXPECT_EQ(e.InvoiceTotal, m("999998000001"));
-    EXPECT_EQ(e.edTotal->text(), QStringLiteral("999,998,000,001.00"));
+    EXPECT_EQ(e.InvoiceTotal, m("99998900001"));
+    EXPECT_EQ(e.edTotal->text(), QStringLiteral("99,998,900,001.00"));
 }
 
 TEST_F(InvoiceEditorTest, LimitChecksClearTheValueAndMoveTheCellCursor)
