@@ -194,8 +194,9 @@ TEST_F(BackupTest, AFailedOrCancelledBackupLeavesNothingOnTheMedium)
         after.remove("Databases/ZoviduInv.ini");  // remembers the folder
         QMap<QString, QByteArray> expected = before;
         expected.remove("Databases/ZoviduInv.ini");
-        if (QString(c.name) != "a damaged table")
+        if (QString(c.name) != "a damaged table") {
             EXPECT_EQ(after, expected) << c.name;
+        }
         fault.reset();
         progress.cancelAt = -1;
         messages.clear();
@@ -230,8 +231,9 @@ TEST_F(BackupTest, ARestoreSwapsInTheWholeBackupAndKeepsTheOldDataWithItsKeys)
     EXPECT_TRUE(messages.shown[1].text.contains(safety[0]));
     const QString kept = folder.path() + "/" + safety[0];
     for (auto it = before.begin(); it != before.end(); ++it)
-        if (it.key().startsWith("Databases/"))
+        if (it.key().startsWith("Databases/")) {
             EXPECT_EQ(snapshot(kept).value(it.key().mid(10)), it.value()) << it.key().toStdString();
+        }
     EXPECT_EQ(snapshot(kept).value("Zovidu.keys"), before.value("Zovidu.keys"));
     EXPECT_TRUE(data::checkTables(kept, kept + "/Zovidu.keys", data::CheckDepth::Open).isEmpty());
     // Nothing half-done is left beside them.

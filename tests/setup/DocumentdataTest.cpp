@@ -196,7 +196,8 @@ void useCompany()
     core::startupValues().company =
         core::CompanyData{QStringLiteral("Northwind Traders"), QStringLiteral("NORTHWIND"), QStringLiteral("12 Harbour Street"),
                           QStringLiteral("Springfield"), QStringLiteral("62701"), QString(), QStringLiteral("555-0100"),
-                          QString(), QStringLiteral("sales@northwind.test"), QStringLiteral("Bank of Springfield")};
+                          QString(), QStringLiteral("sales@northwind.test"), QStringLiteral("Bank of Springfield"),
+                          QString(), QString(), QString(), QString(), QString()};
 }
 
 } // namespace
@@ -416,8 +417,9 @@ TEST_F(DocumentdataTest, RealLocaleGivesTheCountrysPaperAndFormats)
     // Dates print in the locale's short format and read back.
     const core::Date today = core::Date::today();
     EXPECT_EQ(platform::parseDate(platform::formatDate(today)), today) << platform::systemFormats().shortDateFormat.toStdString();
-    if (expected)
+    if (expected) {
         EXPECT_EQ(platform::systemFormats().shortDateFormat, QLocale::system().dateFormat(QLocale::ShortFormat));
+    }
     EXPECT_EQ(platform::formatFixed(core::Money::parse(QStringLiteral("1234.5"), QLatin1Char('.')).value(), 2),
               QStringLiteral("1234") + platform::systemFormats().decimalSeparator + QStringLiteral("50"));
 
