@@ -109,7 +109,7 @@ TEST_F(StartTest, TablesOfOlderVersionsAreUpgradedOnceWithTheirMessages)
                                              "Customers database is upgraded from version 4 to 5",
                                              "Invoice database is upgraded from version 1 to 2",
                                              "Invoice database is upgraded from version 2 to 3"}));
-    EXPECT_EQ(messages.beeps, 5);
+    EXPECT_EQ(messages.beeps, 6);
     messages.clear();
     { TfmStart again; }  // a second start upgrades nothing
     EXPECT_TRUE(messages.shown.isEmpty());

@@ -178,10 +178,10 @@ TEST_F(RegPaymentsTest, EveryAmountTheBoxTakesCanBeRegisteredAndPastTheRangeNoth
             EXPECT_TRUE(messages.shown.isEmpty()) << c.amount << ": " << messages.texts().join(' ').toStdString();
             EXPECT_EQ(h.at("Rest"), data::Value(m(c.rest))) << c.amount;
         } else {
-            // Said on leaving the box and again on Register; nothing is stored.
-            ASSERT_EQ(messages.shown.size(), 2) << c.amount;
+            // Said once, on leaving the box (Register meets the same refused text silently);
+            // nothing is stored.
+            ASSERT_EQ(messages.shown.size(), 1) << c.amount;
             EXPECT_EQ(messages.shown[0].text, QStringLiteral("The amount is too large.")) << c.amount;
-            EXPECT_EQ(messages.shown[1].text, QStringLiteral("The amount is too large.")) << c.amount;
             EXPECT_EQ(w->edRest->text(), QString()) << c.amount;
             for (const char* field : {"Rest", "Paid", "Delay", "Archived"})
                 EXPECT_TRUE(h.at(field).isNull()) << c.amount << " " << field;

@@ -234,7 +234,9 @@ TEST_F(RemindersTest, ALongListIsReadInTheBackgroundToItsEnd)
     auto w = open();
     data::Query& list = w->overdueList();
     EXPECT_EQ(list.fieldByName("Invoice no").asString(), QStringLiteral("L0899"));
-    EXPECT_LT(list.rowsRead(), 900);
+    // How much of the list the read-ahead has read by now depends on the machine's speed (the
+    // opening turns the event loop); that rows are read as they are reached is the data
+    // layer's streamed-query test.
     QElapsedTimer waited;
     waited.start();
     while (!list.allRead() && waited.elapsed() < 10000)
