@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -111,12 +112,12 @@ void enterTransaction(TfmAccounting& window, QRandomGenerator& random)
 {
     window.btnLaggTillClick();
     window.edDatumExit();
-    window.dbedNotering->setText(QStringLiteral("Cash sale"));
+    // Typed, as a user types: a box takes only what was edited in it, not a text set from outside.
+    QTest::keyClicks(window.dbedNotering, QStringLiteral("Cash sale"));
     window.dbedNotering->commit();
-    window.dbedGrupp->setText(QStringLiteral("3010"));
-    window.dbedGrupp->commit();
+    QTest::keyClicks(window.dbedGrupp, QStringLiteral("3010"));
     window.dbedGruppExit();
-    window.dbedSumma->setText(QString::number(random.bounded(1, 500)));
+    QTest::keyClicks(window.dbedSumma, QString::number(random.bounded(1, 500)));
     window.dbedSummaExit();
 }
 
@@ -288,6 +289,7 @@ TEST(KilledWork, EveryKillLeavesTheBooksWholeAndEveryNumberOnce)
     }
     EXPECT_GT(heads, kills / 10) << "the children hardly printed anything before they were killed";
     EXPECT_GT(paid, 0);
+    EXPECT_GT(notes, 0) << "the children stored no transaction";
     std::printf("[          ] %d kills: %lld invoices, %lld paid, %lld transactions; a piece of work %.0f ms\n",
                 kills, static_cast<long long>(heads), static_cast<long long>(paid), static_cast<long long>(notes), workMs);
 }
