@@ -27,7 +27,7 @@
 #include "report/ReportPrinter.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include "widgets/DateBox.h"
 #include <QFile>
 #include <QPushButton>
 
