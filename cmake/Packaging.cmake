@@ -31,7 +31,7 @@ add_custom_command(OUTPUT ${changelog_gz}
   DEPENDS ${pkg}/changelog
   VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS ${changelog_gz})
-install(FILES ${changelog_gz} ${pkg}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${changelog_gz} ${pkg}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zovidu)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zovidu)
