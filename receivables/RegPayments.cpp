@@ -164,27 +164,36 @@ void TfmRegpayments::dbedInvoiceNoChange()
     edDelayed->setText(QString::number(receivables::daysLate(due, today)));
 }
 
-void TfmRegpayments::edAmountExit()
+std::optional<core::Money> TfmRegpayments::restAfterAmount()
 {
-    if (!hasInvoice())
-        return;
     try {
         const std::optional<core::Money> amount = receivables::readAmount(edAmount->text());
         if (!amount) {
             // The user stays on the amount, told once, until it is mended.
             if (widgets::refuseText(edAmount))
                 platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
-            return;
+            return std::nullopt;
         }
-        const core::Money open = receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
-                                                         m_heads->fieldByName(QStringLiteral("Total")));
-        edRest->setText(platform::formatFixed(open - *amount));
+        // Rounded to cents, as the rest box shows it.
+        return (receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
+                                        m_heads->fieldByName(QStringLiteral("Total")))
+                - *amount)
+            .roundedToCents();
     } catch (const core::MoneyOverflow& e) {
         // Neither the amount nor a rest past the range is shown or kept.
         edRest->clear();
         if (widgets::refuseText(edAmount))
             platform::messages().error(QString::fromUtf8(e.what()));
+        return std::nullopt;
     }
+}
+
+void TfmRegpayments::edAmountExit()
+{
+    if (!hasInvoice())
+        return;
+    if (const std::optional<core::Money> rest = restAfterAmount())
+        edRest->setText(platform::formatFixed(*rest));
 }
 
 void TfmRegpayments::edDateExit()
@@ -208,27 +217,12 @@ void TfmRegpayments::btnRegisterClick()
 {
     if (!hasInvoice())
         return;
-    // Every text is converted before the head is touched. A rest left over from before an
-    // amount that is no number, or past the range, would be stored as paid.
-    std::optional<core::Money> rest;
-    try {
-        const std::optional<core::Money> amount = receivables::readAmount(edAmount->text());
-        if (!amount) {
-            if (widgets::refuseText(edAmount))
-                platform::messages().error(receivables::notAFloatingPointValue(edAmount->text()));
-            return;
-        }
-        // The rest as the box shows it (two decimals), computed from the amount so a box
-        // left unrefreshed cannot disagree with it.
-        rest = (receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
-                                        m_heads->fieldByName(QStringLiteral("Total")))
-                - *amount)
-                   .roundedToCents();
-    } catch (const core::MoneyOverflow& e) {
-        if (widgets::refuseText(edAmount))
-            platform::messages().error(QString::fromUtf8(e.what()));
+    // Every text is converted before the head is touched. The rest is computed from the
+    // amount, so a rest box left over from before an amount that is no number, or past the
+    // range, or left unrefreshed, can never be stored as paid.
+    const std::optional<core::Money> rest = restAfterAmount();
+    if (!rest)
         return;
-    }
     edRest->setText(platform::formatFixed(*rest));
     const std::optional<core::Date> paid = platform::parseDate(edDate->text());
     if (!paid) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/Money.h"
 #include "data/DataSet.h"
 #include "widgets/Form.h"
 
 #include <memory>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,9 @@ protected:
     void FormClose() override;
 
 private:
+    // The rest the typed amount leaves, to the cent; nothing (and the user held on the
+    // amount box, told once) when the amount is no number or the rest is past the range.
+    std::optional<core::Money> restAfterAmount();
     void FormCreate();
     void layOut();
     bool hasInvoice() const;
