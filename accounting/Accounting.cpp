@@ -51,7 +51,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 QColor TfmAccounting::rowColour(const QString& typeCode)
 {
@@ -93,7 +93,8 @@ TfmAccounting::TfmAccounting(QWidget* parent) : widgets::Form(parent)
     widgets::onExit(dbedGrupp, [this] { dbedGruppExit(); });
     widgets::onExit(dbedSumma, [this] { dbedSummaExit(); });
 
-    auto button = [this](const char* name, const QString& caption, const QString& hint, void (TfmAccounting::*handler)()) {
+    auto button = [this](const char* name, const QString& caption, const QString& hint,
+                         void (TfmAccounting::*handler)()) {
         auto* b = new QPushButton(caption, panel());
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
@@ -101,11 +102,16 @@ TfmAccounting::TfmAccounting(QWidget* parent) : widgets::Form(parent)
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    btnLaggTill = button("btnLaggTill", QStringLiteral("Add"), QStringLiteral("Add new note"), &TfmAccounting::btnLaggTillClick);
-    btnAndra = button("btnAndra", QStringLiteral("Edit"), QStringLiteral("Edit marked note"), &TfmAccounting::btnAndraClick);
-    btnRadera = button("btnRadera", QStringLiteral("Delete"), QStringLiteral("Delete marked note"), &TfmAccounting::btnRaderaClick);
-    btnVisa = button("btnVisa", QStringLiteral("Show groups"), QStringLiteral("Show existing groups"), &TfmAccounting::btnVisaClick);
-    btnDela = button("btnDela", QStringLiteral("Split"), QStringLiteral("Split marked note"), &TfmAccounting::btnDelaClick);
+    btnLaggTill =
+        button("btnLaggTill", QStringLiteral("Add"), QStringLiteral("Add new note"), &TfmAccounting::btnLaggTillClick);
+    btnAndra =
+        button("btnAndra", QStringLiteral("Edit"), QStringLiteral("Edit marked note"), &TfmAccounting::btnAndraClick);
+    btnRadera = button("btnRadera", QStringLiteral("Delete"), QStringLiteral("Delete marked note"),
+                       &TfmAccounting::btnRaderaClick);
+    btnVisa = button("btnVisa", QStringLiteral("Show groups"), QStringLiteral("Show existing groups"),
+                     &TfmAccounting::btnVisaClick);
+    btnDela =
+        button("btnDela", QStringLiteral("Split"), QStringLiteral("Split marked note"), &TfmAccounting::btnDelaClick);
 
     gdNoteringar = new widgets::DbGrid(panel());
     gdNoteringar->setObjectName(QStringLiteral("gdNoteringar"));
@@ -179,8 +185,11 @@ void TfmAccounting::layOut()
         QWidget* box;
         int width;
     };
-    const Item items[] = {{"Date: ", edDatum, 90},  {"Text: ", dbedNotering, 280}, {"Group: ", dbedGrupp, 50},
-                          {nullptr, dbedGruppnamn, 180}, {"Sum: ", dbedSumma, 110}};
+    const Item items[] = {{"Date: ", edDatum, 90},
+                          {"Text: ", dbedNotering, 280},
+                          {"Group: ", dbedGrupp, 50},
+                          {nullptr, dbedGruppnamn, 180},
+                          {"Sum: ", dbedSumma, 110}};
     constexpr int LabelWidth = 45;
     int used = 0;
     int groups = 0;
@@ -221,7 +230,8 @@ void TfmAccounting::FormActivate()
 {
     Closing = false;
     dbNoteringar->last();
-    edDatum->setText(dbNoteringar->isEmpty() ? QString() : platform::formatDate(dbNoteringar->fieldByName(Date).asDate()));
+    edDatum->setText(dbNoteringar->isEmpty() ? QString()
+                                             : platform::formatDate(dbNoteringar->fieldByName(Date).asDate()));
     m_focus.now(btnLaggTill);
 }
 
@@ -279,7 +289,8 @@ void TfmAccounting::btnLaggTillClick()
     commitEdits();
     data::Table& t = *dbNoteringar;
     const bool hasRow = !t.isEmpty() || t.isEditing();
-    const core::Date date = hasRow && !t.fieldByName(Date).isNull() ? t.fieldByName(Date).asDate() : core::Date::today();
+    const core::Date date =
+        hasRow && !t.fieldByName(Date).isNull() ? t.fieldByName(Date).asDate() : core::Date::today();
     try {
         if (!t.append())
             return;
@@ -594,8 +605,9 @@ void TfmAccounting::RemoveIncompleteNotes()
     t.first();  // stores the transaction being entered
     // One statement, with the result of walking every row: quick on a large cash book.
     data::Query remove(*m_session);
-    remove.setSql(QStringList{"DELETE FROM Notes",
-                              "WHERE Note IS NULL OR Note = '' OR COALESCE(\"Sum\", 0) = 0 OR COALESCE(\"Group\", 0) = 0"});
+    remove.setSql(
+        QStringList{"DELETE FROM Notes",
+                    "WHERE Note IS NULL OR Note = '' OR COALESCE(\"Sum\", 0) = 0 OR COALESCE(\"Group\", 0) = 0"});
     remove.execute();
     t.refresh();
 }

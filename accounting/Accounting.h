@@ -19,11 +19,11 @@ class QPushButton;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace widgets {
 class DbEdit;
 class DbGrid;
-}
+}  // namespace widgets
 
 // "Enter transactions": the cash book, one row of Notes per transaction with its date,
 // text, group and amount. Within a date the transactions carry a running number

@@ -34,7 +34,7 @@ T* boxed(T* element, double left, double width, report::Align alignment)
     return element;
 }
 
-} // namespace
+}  // namespace
 
 void setUpAssetsReport(report::Report& r, const QString& title)
 {
@@ -144,4 +144,4 @@ void AssetIdentityPart::placeRows(const report::DataSource& rows)
         row.element->top = row.top + shift;
 }
 
-} // namespace accounting
+}  // namespace accounting

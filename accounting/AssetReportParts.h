@@ -9,7 +9,7 @@ namespace report {
 class Band;
 class DataSource;
 class Report;
-}
+}  // namespace report
 
 // What the two fixed-assets printouts share: their page, their page header and the left
 // part of their detail band, one asset's identity and start values.
@@ -76,4 +76,4 @@ private:
     report::FontCache m_fonts;
 };
 
-} // namespace accounting
+}  // namespace accounting

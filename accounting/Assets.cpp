@@ -48,7 +48,7 @@ constexpr int ScheduleRowStep = 24;
 constexpr int YearWidth = 50;
 constexpr int MoneyWidth = 100;
 
-} // namespace
+}  // namespace
 
 TfmAssets::TfmAssets(QWidget* parent) : widgets::Form(parent)
 {

@@ -14,12 +14,12 @@ class QPushButton;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace widgets {
 class DbEdit;
 class DbGrid;
 class DbNavigator;
-}
+}  // namespace widgets
 
 // "Fixed assets": the register of fixed assets, each with a start value, a start year and
 // the years over which it is written off in equal amounts. "Save this depreciation" works

@@ -57,7 +57,7 @@ void showAmount(QLineEdit& box, core::Money amount, bool redWhenNegative = false
     }
 }
 
-} // namespace
+}  // namespace
 
 TfmBalance::TfmBalance(QWidget* parent) : widgets::Form(parent)
 {

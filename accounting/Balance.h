@@ -16,7 +16,7 @@ class TfmqrBalance;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 
 // "Accounting report": the transactions of a period summed by the class of their group
 // (assets, liabilities, income, expense) and the profit or loss, each for the period and

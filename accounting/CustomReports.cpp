@@ -32,7 +32,7 @@ QLabel* boldLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-} // namespace
+}  // namespace
 
 TfmCustomReports::TfmCustomReports(QWidget* parent) : widgets::Form(parent)
 {
@@ -166,7 +166,8 @@ void TfmCustomReports::FillCustomAccount(accounting::Period period)
         m_tempAccount->fieldByName(QStringLiteral("Type")).setValue(chosen.fieldByName(QStringLiteral("Type")).value());
         m_tempAccount->fieldByName(QStringLiteral("Group")).setInt(number);
         m_tempAccount->fieldByName(QStringLiteral("Name")).setValue(chosen.fieldByName(QStringLiteral("Name")).value());
-        m_tempAccount->fieldByName(QStringLiteral("Sum")).setMoney(found == sums.end() ? core::Money() : found->second.period);
+        m_tempAccount->fieldByName(QStringLiteral("Sum"))
+            .setMoney(found == sums.end() ? core::Money() : found->second.period);
         m_tempAccount->post();
     }
     transaction.commit();

@@ -13,7 +13,7 @@ class TfmqrCustomR;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace widgets {
 class DbGrid;
 }
@@ -29,8 +29,8 @@ public:
 
     widgets::DateBox* DateTimePicker1;  // from
     widgets::DateBox* DateTimePicker2;  // to
-    widgets::DbGrid* gdGrupper;  // all groups: click to add
-    widgets::DbGrid* gd1;        // the chosen groups: click to delete
+    widgets::DbGrid* gdGrupper;         // all groups: click to add
+    widgets::DbGrid* gd1;               // the chosen groups: click to delete
     QAction* mnBack;
     QAction* mnPrint;
     QAction* mnHelp;

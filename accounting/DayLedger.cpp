@@ -71,9 +71,10 @@ TfmDayLedger::TfmDayLedger(QWidget* parent) : widgets::Form(parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setPlainText(QStringList{QStringLiteral("Select groups to be included by clicking on them in the right window"),
-                                    QStringLiteral("or"), QStringLiteral("Select all groups with the button ")}
-                            .join(QLatin1Char('\n')));
+    Memo1->setPlainText(
+        QStringList{QStringLiteral("Select groups to be included by clicking on them in the right window"),
+                    QStringLiteral("or"), QStringLiteral("Select all groups with the button ")}
+            .join(QLatin1Char('\n')));
 
     auto* accounts = new QGridLayout(pnlAccounts);
     accounts->setContentsMargins(0, 0, 0, 0);
@@ -256,21 +257,20 @@ void TfmDayLedger::FillTempNotes(accounting::Period period)
     // The chosen groups in number order, each with its transactions of the period in date
     // order (a day's transactions in the order entered) ...
     data::Query lines(*m_session);
-    lines.setSql(QStringList{
-        QStringLiteral("INSERT INTO TempNotes (GroupNo, Groupname, \"Date\", Note, \"Sum\")"),
-        QStringLiteral("SELECT g.\"No\", g.\"Name\", n.\"Date\", n.Note, n.\"Sum\""),
-        QStringLiteral("FROM TempGrupp g JOIN Notes n ON n.\"Group\" = g.\"No\""),
-        QStringLiteral("WHERE n.\"Date\" >= :FromDate AND n.\"Date\" <= :TomDate"),
-        QStringLiteral("ORDER BY g.\"No\", n.\"Date\", n.rowid")});
+    lines.setSql(QStringList{QStringLiteral("INSERT INTO TempNotes (GroupNo, Groupname, \"Date\", Note, \"Sum\")"),
+                             QStringLiteral("SELECT g.\"No\", g.\"Name\", n.\"Date\", n.Note, n.\"Sum\""),
+                             QStringLiteral("FROM TempGrupp g JOIN Notes n ON n.\"Group\" = g.\"No\""),
+                             QStringLiteral("WHERE n.\"Date\" >= :FromDate AND n.\"Date\" <= :TomDate"),
+                             QStringLiteral("ORDER BY g.\"No\", n.\"Date\", n.rowid")});
     lines.setParam(QStringLiteral("FromDate"), period.from);
     lines.setParam(QStringLiteral("TomDate"), period.to);
     // ... then, after them all, a heading line for each chosen group without any.
     data::Query headings(*m_session);
-    headings.setSql(QStringList{
-        QStringLiteral("INSERT INTO TempNotes (GroupNo, Groupname)"),
-        QStringLiteral("SELECT g.\"No\", g.\"Name\" FROM TempGrupp g"),
-        QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM TempNotes t WHERE t.GroupNo = g.\"No\")"),
-        QStringLiteral("ORDER BY g.\"No\"")});
+    headings.setSql(
+        QStringList{QStringLiteral("INSERT INTO TempNotes (GroupNo, Groupname)"),
+                    QStringLiteral("SELECT g.\"No\", g.\"Name\" FROM TempGrupp g"),
+                    QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM TempNotes t WHERE t.GroupNo = g.\"No\")"),
+                    QStringLiteral("ORDER BY g.\"No\"")});
     lines.execute();
     headings.execute();
     if (!m_tempNotes)

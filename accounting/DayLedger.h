@@ -18,7 +18,7 @@ class TfmqrLedger;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace widgets {
 class DbGrid;
 }
@@ -70,8 +70,8 @@ private:
 
     QButtonGroup* m_rg1Items;
     std::unique_ptr<data::Session> m_session;
-    std::unique_ptr<data::Table> m_notes;       // dbNoteringar, in date order
-    std::unique_ptr<data::Table> m_groups;      // dbGrupper, for the group choice
-    std::unique_ptr<data::Table> m_tempGrupp;   // dbTempGrupp
-    std::unique_ptr<data::Table> m_tempNotes;   // dbTempNoteringar
+    std::unique_ptr<data::Table> m_notes;      // dbNoteringar, in date order
+    std::unique_ptr<data::Table> m_groups;     // dbGrupper, for the group choice
+    std::unique_ptr<data::Table> m_tempGrupp;  // dbTempGrupp
+    std::unique_ptr<data::Table> m_tempNotes;  // dbTempNoteringar
 };

@@ -23,4 +23,4 @@ void DeferredFocus::now(QWidget* target)
     target->setFocus(Qt::OtherFocusReason);
 }
 
-} // namespace accounting
+}  // namespace accounting

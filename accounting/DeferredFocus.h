@@ -10,7 +10,7 @@ namespace accounting {
 // going to a focus-out without a focus-in. The last request before the move wins.
 class DeferredFocus {
 public:
-    explicit DeferredFocus(QWidget* owner) : m_owner(owner) {}
+    explicit DeferredFocus(QWidget* owner) : m_owner(owner) { }
 
     void request(QWidget* target);
     // Focuses at once, outside a focus change (a button's handler); a request still pending
@@ -23,4 +23,4 @@ private:
     bool m_queued = false;
 };
 
-} // namespace accounting
+}  // namespace accounting

@@ -21,4 +21,4 @@ std::vector<ScheduleYear> depreciationSchedule(core::Money startValue, int start
     return schedule;
 }
 
-} // namespace accounting
+}  // namespace accounting

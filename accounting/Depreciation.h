@@ -27,4 +27,4 @@ core::Money yearlyDepreciation(core::Money startValue, int years);
 // MaxScheduleYears; empty when `years` is below 1.
 std::vector<ScheduleYear> depreciationSchedule(core::Money startValue, int startYear, int years);
 
-} // namespace accounting
+}  // namespace accounting

@@ -8,7 +8,7 @@
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace widgets {
 class DbGrid;
 }

@@ -19,7 +19,7 @@ widgets::DbGrid* readOnlyGrid(QWidget* parent, const char* name, const QString& 
     return grid;
 }
 
-} // namespace
+}  // namespace
 
 widgets::DbGrid* groupListGrid(QWidget* parent, const char* name)
 {
@@ -30,7 +30,10 @@ void showGroups(widgets::DbGrid& grid, data::Table& groups)
 {
     // 37 pixels, or what a five-digit group number needs in the grid's font.
     const int numberWidth = std::max(37, grid.fontMetrics().horizontalAdvance(QStringLiteral("99999")) + 10);
-    grid.setDataSet(groups, {{QStringLiteral("No"), {}, numberWidth}, {QStringLiteral("Name"), {}, 160}, {QStringLiteral("Type"), {}, 120}});
+    grid.setDataSet(groups,
+                    {{QStringLiteral("No"), {}, numberWidth},
+                     {QStringLiteral("Name"), {}, 160},
+                     {QStringLiteral("Type"), {}, 120}});
 }
 
 widgets::DbGrid* chosenGroupsGrid(QWidget* parent, const char* name)
@@ -41,7 +44,10 @@ widgets::DbGrid* chosenGroupsGrid(QWidget* parent, const char* name)
     return grid;
 }
 
-void showChosen(widgets::DbGrid& grid, data::Table& chosen) { grid.setDataSet(chosen, {{QStringLiteral("No"), {}, 60}}); }
+void showChosen(widgets::DbGrid& grid, data::Table& chosen)
+{
+    grid.setDataSet(chosen, {{QStringLiteral("No"), {}, 60}});
+}
 
 void chooseGroup(data::Table& groups, data::Table& chosen, bool withType)
 {
@@ -66,4 +72,4 @@ void dropChosenGroup(data::Table& chosen)
         chosen.remove();
 }
 
-} // namespace accounting
+}  // namespace accounting

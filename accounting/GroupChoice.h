@@ -30,4 +30,4 @@ void chooseGroup(data::Table& groups, data::Table& chosen, bool withType);
 // Takes the current chosen group off the list, at once; nothing when there is none.
 void dropChosenGroup(data::Table& chosen);
 
-} // namespace accounting
+}  // namespace accounting

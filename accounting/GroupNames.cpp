@@ -22,8 +22,7 @@ QHash<qint64, QString> readGroupNames(data::Session& session)
 
 GroupNameOfRow::GroupNameOfRow(const data::DataSet& notes, QHash<qint64, QString> names)
     : m_notes(notes), m_names(std::move(names))
-{
-}
+{ }
 
 bool GroupNameOfRow::eof() const
 {
@@ -38,4 +37,4 @@ QVariant GroupNameOfRow::value(const QString& field) const
     return found == m_names.constEnd() ? QVariant() : QVariant(*found);
 }
 
-} // namespace accounting
+}  // namespace accounting

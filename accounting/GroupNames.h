@@ -8,7 +8,7 @@
 namespace data {
 class DataSet;
 class Session;
-}
+}  // namespace data
 
 namespace accounting {
 
@@ -22,8 +22,8 @@ class GroupNameOfRow : public report::DataSource {
 public:
     GroupNameOfRow(const data::DataSet& notes, QHash<qint64, QString> names);
 
-    void first() override {}
-    void next() override {}
+    void first() override { }
+    void next() override { }
     bool eof() const override;
     QVariant value(const QString& field) const override;
 
@@ -32,4 +32,4 @@ private:
     QHash<qint64, QString> m_names;
 };
 
-} // namespace accounting
+}  // namespace accounting

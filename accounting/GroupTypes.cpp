@@ -25,7 +25,7 @@ constexpr std::array<GroupType, 11> kTypes{{
     {"Other expense", TypeClass::Expense},
 }};
 
-} // namespace
+}  // namespace
 
 const QStringList& groupTypes()
 {
@@ -79,4 +79,4 @@ QStringList typesOfferedFor(const QString& numberText)
     return typesOfClass(TypeClass::Expense);
 }
 
-} // namespace accounting
+}  // namespace accounting

@@ -26,4 +26,4 @@ QString transactionTypeCode(const QString& typeText);
 // "3" income, anything else (also an empty number) expenses.
 QStringList typesOfferedFor(const QString& numberText);
 
-} // namespace accounting
+}  // namespace accounting

@@ -34,7 +34,7 @@ constexpr int ListHeight = 62;  // three types at a time
 constexpr int ButtonHeight = 25;
 constexpr int ButtonWidth = 75;
 
-} // namespace
+}  // namespace
 
 TfmGroups::TfmGroups(QWidget* parent) : widgets::Form(parent)
 {
@@ -71,9 +71,11 @@ TfmGroups::TfmGroups(QWidget* parent) : widgets::Form(parent)
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    btnLaggTill = button("btnLaggTill", QStringLiteral("Add"), QStringLiteral("New group"), &TfmGroups::btnLaggTillClick);
+    btnLaggTill =
+        button("btnLaggTill", QStringLiteral("Add"), QStringLiteral("New group"), &TfmGroups::btnLaggTillClick);
     btnAndra = button("btnAndra", QStringLiteral("Edit"), QStringLiteral("Change group"), &TfmGroups::btnAndraClick);
-    btnRadera = button("btnRadera", QStringLiteral("Delete"), QStringLiteral("Delete marked group"), &TfmGroups::btnRaderaClick);
+    btnRadera = button("btnRadera", QStringLiteral("Delete"), QStringLiteral("Delete marked group"),
+                       &TfmGroups::btnRaderaClick);
 
     FormCreate();
 }
@@ -132,7 +134,8 @@ void TfmGroups::layOut()
         QWidget* box;
         int boxWidth;
         int boxHeight;
-    } inputs[] = {{"No:", dbedNummer, 80, BoxHeight}, {"Name:", dbedNamn, std::min(cell - 60, 300), BoxHeight},
+    } inputs[] = {{"No:", dbedNummer, 80, BoxHeight},
+                  {"Name:", dbedNamn, std::min(cell - 60, 300), BoxHeight},
                   {"Type:", LBoxTypes, std::min(cell - 60, 200), ListHeight}};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(QLatin1String(inputs[i].label), panel());

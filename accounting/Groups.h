@@ -13,11 +13,11 @@ class QPushButton;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace widgets {
 class DbEdit;
 class DbGrid;
-}
+}  // namespace widgets
 
 // "Groups": the accounting groups that transactions are entered on. The boxes under the
 // grid work on the current group, but only after "Add" or "Edit" and until the user moves

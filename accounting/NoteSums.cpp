@@ -9,16 +9,25 @@ namespace {
 
 const core::Date DayZero = core::Date::fromDayNumber(0);
 
-} // namespace
+}  // namespace
 
 void ClassTotals::add(TypeClass typeClass, core::Money amount)
 {
     switch (typeClass) {
-    case TypeClass::Asset: assets += amount; break;
-    case TypeClass::Liability: liabilities += amount; break;
-    case TypeClass::Income: income += amount; break;
-    case TypeClass::Expense: expense += amount; break;
-    case TypeClass::None: break;
+    case TypeClass::Asset:
+        assets += amount;
+        break;
+    case TypeClass::Liability:
+        liabilities += amount;
+        break;
+    case TypeClass::Income:
+        income += amount;
+        break;
+    case TypeClass::Expense:
+        expense += amount;
+        break;
+    case TypeClass::None:
+        break;
     }
 }
 
@@ -26,14 +35,13 @@ std::map<std::int64_t, GroupSums> sumsByGroup(data::Session& session, Period per
 {
     // Both spans end on the period's last day, so one pass serves them.
     data::Query q(session);
-    q.setSql(QStringList{
-        QStringLiteral("SELECT \"Group\" AS GroupNo,"),
-        QStringLiteral(" SUM(CASE WHEN \"Date\" >= :FromDate THEN \"Sum\" ELSE 0 END) AS PeriodSum,"),
-        QStringLiteral(" SUM(CASE WHEN \"Date\" >= :DayZero THEN \"Sum\" ELSE 0 END) AS TotalSum"),
-        QStringLiteral("FROM Notes"),
-        QStringLiteral("WHERE \"Date\" <= :TomDate AND (\"Date\" >= :FromDate OR \"Date\" >= :DayZero)"),
-        QStringLiteral("AND \"Group\" IS NOT NULL"),
-        QStringLiteral("GROUP BY \"Group\"")});
+    q.setSql(
+        QStringList{QStringLiteral("SELECT \"Group\" AS GroupNo,"),
+                    QStringLiteral(" SUM(CASE WHEN \"Date\" >= :FromDate THEN \"Sum\" ELSE 0 END) AS PeriodSum,"),
+                    QStringLiteral(" SUM(CASE WHEN \"Date\" >= :DayZero THEN \"Sum\" ELSE 0 END) AS TotalSum"),
+                    QStringLiteral("FROM Notes"),
+                    QStringLiteral("WHERE \"Date\" <= :TomDate AND (\"Date\" >= :FromDate OR \"Date\" >= :DayZero)"),
+                    QStringLiteral("AND \"Group\" IS NOT NULL"), QStringLiteral("GROUP BY \"Group\"")});
     q.setParam(QStringLiteral("FromDate"), period.from);
     q.setParam(QStringLiteral("TomDate"), period.to);
     q.setParam(QStringLiteral("DayZero"), DayZero);
@@ -41,7 +49,7 @@ std::map<std::int64_t, GroupSums> sumsByGroup(data::Session& session, Period per
     std::map<std::int64_t, GroupSums> sums;
     for (q.first(); !q.eof(); q.next())
         sums[q.fieldByName(QStringLiteral("GroupNo")).asInt()] = {q.fieldByName(QStringLiteral("PeriodSum")).asMoney(),
-                                                                 q.fieldByName(QStringLiteral("TotalSum")).asMoney()};
+                                                                  q.fieldByName(QStringLiteral("TotalSum")).asMoney()};
     return sums;
 }
 
@@ -86,4 +94,4 @@ std::optional<core::Date> lastNoteDate(data::Session& session)
     return last.asDate();
 }
 
-} // namespace accounting
+}  // namespace accounting

@@ -61,4 +61,4 @@ core::Money resultByTypeCode(data::Session& session, Period period);
 // no date).
 std::optional<core::Date> lastNoteDate(data::Session& session);
 
-} // namespace accounting
+}  // namespace accounting

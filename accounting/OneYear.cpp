@@ -15,7 +15,7 @@ namespace {
 constexpr int ClientWidth = 360;
 constexpr int ClientHeight = 130;
 
-} // namespace
+}  // namespace
 
 TfmOneYear::TfmOneYear(QWidget* parent) : widgets::Form(parent)
 {

@@ -23,4 +23,4 @@ Period periodOf(const widgets::DateBox& from, const widgets::DateBox& to)
     return {core::Date::fromQDate(from.date()), core::Date::fromQDate(to.date())};
 }
 
-} // namespace accounting
+}  // namespace accounting

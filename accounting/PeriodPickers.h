@@ -16,4 +16,4 @@ widgets::DateBox* periodPicker(QWidget* parent, const char* name);
 void showPresentYear(widgets::DateBox& from, widgets::DateBox& to);
 Period periodOf(const widgets::DateBox& from, const widgets::DateBox& to);
 
-} // namespace accounting
+}  // namespace accounting

@@ -36,7 +36,7 @@ T* boxed(T* element, double width, report::Align alignment)
     return element;
 }
 
-} // namespace
+}  // namespace
 
 void setUpReportPage(report::Report& r, const QString& title)
 {
@@ -51,12 +51,14 @@ void setUpReportPage(report::Report& r, const QString& title)
     r.printIfEmpty = true;
 }
 
-PeriodHeader addPeriodHeader(report::Report& r, report::BandKind kind, const QString& heading, const QString& subheading)
+PeriodHeader addPeriodHeader(report::Report& r, report::BandKind kind, const QString& heading,
+                             const QString& subheading)
 {
     const core::StartupValues& values = core::startupValues();
     PeriodHeader header;
-    report::Band* band = r.addBand(kind, HeaderHeight, kind == report::BandKind::Title ? QStringLiteral("TitleBand1")
-                                                                                     : QStringLiteral("PageHeaderBand1"));
+    report::Band* band =
+        r.addBand(kind, HeaderHeight,
+                  kind == report::BandKind::Title ? QStringLiteral("TitleBand1") : QStringLiteral("PageHeaderBand1"));
     header.band = band;
     band->frame.bottom = true;
     const double width = r.bandWidth();
@@ -72,9 +74,10 @@ PeriodHeader addPeriodHeader(report::Report& r, report::BandKind kind, const QSt
 
     // The dash stands in the middle; the dates lean against it.
     const double middle = width / 2;
-    header.psqrlbFromDate =
-        boxed(band->addLabel(QStringLiteral("psqrlbFromDate"), QString(), 0, PeriodTop), middle - 3, report::Align::Right);
-    boxed(band->addLabel(QStringLiteral("qrlbDash"), QStringLiteral("-"), middle - 3, PeriodTop), 6, report::Align::Center);
+    header.psqrlbFromDate = boxed(band->addLabel(QStringLiteral("psqrlbFromDate"), QString(), 0, PeriodTop), middle - 3,
+                                  report::Align::Right);
+    boxed(band->addLabel(QStringLiteral("qrlbDash"), QStringLiteral("-"), middle - 3, PeriodTop), 6,
+          report::Align::Center);
     header.psqrlbToDate = band->addLabel(QStringLiteral("psqrlbToDate"), QString(), middle + 3, PeriodTop);
 
     report::Label* company = band->addLabel(QStringLiteral("qrlbCompany"), values.company.name, 0, CompanyTop);
@@ -87,13 +90,16 @@ PeriodHeader addPeriodHeader(report::Report& r, report::BandKind kind, const QSt
           report::Align::Right);
     boxed(band->addSystemData(QStringLiteral("qrsdDate"), report::SystemDataKind::Date, width - 24, PrintedTop), 24,
           report::Align::Left);
-    boxed(band->addLabel(QStringLiteral("qrlbPage"), QStringLiteral("Page"), width - 39, PageTop), 20, report::Align::Right);
-    boxed(band->addSystemData(QStringLiteral("qrsdPageNumber"), report::SystemDataKind::PageNumber, width - 18.5, PageTop),
+    boxed(band->addLabel(QStringLiteral("qrlbPage"), QStringLiteral("Page"), width - 39, PageTop), 20,
+          report::Align::Right);
+    boxed(band->addSystemData(QStringLiteral("qrsdPageNumber"), report::SystemDataKind::PageNumber, width - 18.5,
+                              PageTop),
           6, report::Align::Center);
-    boxed(band->addLabel(QStringLiteral("qrlbOf"), QStringLiteral("of"), width - 12.5, PageTop), 5, report::Align::Center);
-    header.psqrlbPageAmount =
-        boxed(band->addSystemData(QStringLiteral("psqrlbPageAmount"), report::SystemDataKind::PageCount, width - 7, PageTop),
-              7, report::Align::Left);
+    boxed(band->addLabel(QStringLiteral("qrlbOf"), QStringLiteral("of"), width - 12.5, PageTop), 5,
+          report::Align::Center);
+    header.psqrlbPageAmount = boxed(
+        band->addSystemData(QStringLiteral("psqrlbPageAmount"), report::SystemDataKind::PageCount, width - 7, PageTop),
+        7, report::Align::Left);
     return header;
 }
 
@@ -120,9 +126,6 @@ void showProfitLoss(report::Label& label, core::Money amount)
     label.color = amount < core::Money() ? QColor(Qt::red) : QColor(Qt::black);
 }
 
-void previewWithPageCount(report::Report& r, PeriodHeader&)
-{
-    r.previewModal();
-}
+void previewWithPageCount(report::Report& r, PeriodHeader&) { r.previewModal(); }
 
-} // namespace accounting
+}  // namespace accounting

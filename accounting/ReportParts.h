@@ -10,7 +10,7 @@ class Label;
 class Memo;
 class Report;
 class SystemData;
-}
+}  // namespace report
 
 // What the accounting reports (accounting report, custom report, daybook, ledger) share:
 // their page, the header with the period and "Page n of N", the profit/loss figure and
@@ -54,4 +54,4 @@ void showProfitLoss(report::Label& label, core::Money amount);
 // last has been laid out), then shows it in the preview until the user closes it.
 void previewWithPageCount(report::Report& report, PeriodHeader& header);
 
-} // namespace accounting
+}  // namespace accounting

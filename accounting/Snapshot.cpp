@@ -26,7 +26,7 @@ QLabel* figureLabel(QWidget* parent, const char* name, const QString& text)
     return label;
 }
 
-} // namespace
+}  // namespace
 
 TfmSnapshot::TfmSnapshot(QWidget* parent) : widgets::Form(parent)
 {
@@ -64,7 +64,7 @@ bool TfmSnapshot::event(QEvent* event)
     } else if (event->type() == QEvent::WindowActivate) {
         if (m_inMessage || m_awayForMessage)
             m_awayForMessage = false;  // back from the message box
-        else  // once the activation is complete: counting may show a message box
+        else                           // once the activation is complete: counting may show a message box
             QMetaObject::invokeMethod(this, &TfmSnapshot::FormActivate, Qt::QueuedConnection);
     }
     return widgets::Form::event(event);

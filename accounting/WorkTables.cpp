@@ -15,7 +15,8 @@ data::TableDef tempAccountDef()
     t.fields = {FieldDef::text(QStringLiteral("Type"), 30), FieldDef::of(QStringLiteral("Group"), FieldType::Integer),
                 FieldDef::text(QStringLiteral("Name"), 50), FieldDef::of(QStringLiteral("Sum"), FieldType::Currency),
                 FieldDef::of(QStringLiteral("TotalSum"), FieldType::Currency)};
-    t.indexes = {IndexDef::insertionOrder(), IndexDef::secondary(QStringLiteral("Type"), {QStringLiteral("Type")}, true),
+    t.indexes = {IndexDef::insertionOrder(),
+                 IndexDef::secondary(QStringLiteral("Type"), {QStringLiteral("Type")}, true),
                  IndexDef::secondary(QStringLiteral("Group"), {QStringLiteral("Group")}, true)};
     return t;
 }
@@ -24,8 +25,8 @@ data::TableDef tempGruppDef()
 {
     data::TableDef t;
     t.name = QStringLiteral("TempGrupp");
-    t.fields = {FieldDef::of(QStringLiteral("No"), FieldType::Integer, true), FieldDef::text(QStringLiteral("Name"), 50),
-                FieldDef::text(QStringLiteral("Type"), 30)};
+    t.fields = {FieldDef::of(QStringLiteral("No"), FieldType::Integer, true),
+                FieldDef::text(QStringLiteral("Name"), 50), FieldDef::text(QStringLiteral("Type"), 30)};
     t.indexes = {IndexDef::primaryOn({QStringLiteral("No")})};
     return t;
 }
@@ -50,4 +51,4 @@ void prepareWorkTable(data::Session& session, const data::TableDef& def)
         session.createMemoryTable(def);
 }
 
-} // namespace accounting
+}  // namespace accounting

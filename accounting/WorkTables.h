@@ -23,4 +23,4 @@ data::TableDef tempNotesDef();
 // Cursors on it must be closed first.
 void prepareWorkTable(data::Session& session, const data::TableDef& def);
 
-} // namespace accounting
+}  // namespace accounting

@@ -18,4 +18,4 @@ std::optional<int> fourDigitYear(const QString& text)
     return text.toInt();
 }
 
-} // namespace accounting
+}  // namespace accounting

@@ -16,4 +16,4 @@ QValidator* fourDigitYearValidator(QObject* parent);
 // The year a text of exactly four digits names; nothing for any other text.
 std::optional<int> fourDigitYear(const QString& text);
 
-} // namespace accounting
+}  // namespace accounting

@@ -9,7 +9,7 @@ constexpr double HeadingTop = 0;
 constexpr double LineStep = 4.2;
 constexpr double DetailHeight = accounting::ValuesTop + accounting::MaxScheduleYears * LineStep + 1.5;
 
-} // namespace
+}  // namespace
 
 TfmqrAssets1::TfmqrAssets1()
 {

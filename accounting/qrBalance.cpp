@@ -24,7 +24,7 @@ report::TextElement* endingAt(report::TextElement* text, double right)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TfmqrBalance::TfmqrBalance()
 {
@@ -55,7 +55,8 @@ TfmqrBalance::TfmqrBalance()
     report::Band* footer = r.addBand(report::BandKind::PageFooter, 12.0, QStringLiteral("PageFooterBand1"));
     accounting::addDisclaimer(*footer, 0, 2.0, 100);
     report::Memo* italics = footer->addMemo(QStringLiteral("qrmmItalics"), 104, 2.0, r.bandWidth() - 104, 0);
-    italics->lines = {QStringLiteral("Sums printed in italics are calculated from first note in the books to the end of "
-                                     "specified period.")};
+    italics->lines = {
+        QStringLiteral("Sums printed in italics are calculated from first note in the books to the end of "
+                       "specified period.")};
     italics->font = report::font(QStringLiteral("Arial"), 8);
 }

@@ -12,7 +12,7 @@ report::TextElement* atRightEdge(report::TextElement* text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TfmqrCustomR::TfmqrCustomR()
 {

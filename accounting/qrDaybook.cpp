@@ -7,7 +7,7 @@ constexpr double NameLeft = 20;
 constexpr double SumRight = 135;
 constexpr double SumWidth = 35;
 
-} // namespace
+}  // namespace
 
 TfmqrDaybook::TfmqrDaybook()
 {
@@ -25,7 +25,8 @@ TfmqrDaybook::TfmqrDaybook()
     number->width = NumberWidth;
     number->alignment = report::Align::Right;
     qrdbName = detail->addDataText(QStringLiteral("qrdbName"), QStringLiteral("Name"), NameLeft, 0.5);
-    report::DataText* sum = detail->addDataText(QStringLiteral("qrdbSum"), QStringLiteral("Sum"), SumRight - SumWidth, 0.5);
+    report::DataText* sum =
+        detail->addDataText(QStringLiteral("qrdbSum"), QStringLiteral("Sum"), SumRight - SumWidth, 0.5);
     sum->width = SumWidth;
     sum->alignment = report::Align::Right;
 }

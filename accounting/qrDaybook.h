@@ -16,8 +16,8 @@ public:
     report::Report& report() { return m_report; }
 
     accounting::PeriodHeader header;
-    report::Band* QRGroup1;        // a heading for each date
-    report::DataText* qrdbName;    // the group's name, looked up by the row's group number
+    report::Band* QRGroup1;      // a heading for each date
+    report::DataText* qrdbName;  // the group's name, looked up by the row's group number
 
 private:
     report::Report m_report;

@@ -40,7 +40,8 @@ TfmqrGrouplist::TfmqrGrouplist(data::DataSet& groups) : m_rows(groups)
     date->alignment = report::Align::Right;
     date->alignToBand = true;
     // "Page n of N": the number, then N written by the page-count pass, against the right edge.
-    report::SystemData* page = header->addSystemData(QStringLiteral("qrsdPage"), report::SystemDataKind::PageNumber, 135.0, 16.5);
+    report::SystemData* page =
+        header->addSystemData(QStringLiteral("qrsdPage"), report::SystemDataKind::PageNumber, 135.0, 16.5);
     page->prefix = QStringLiteral("Page ");
     page->width = 22.0;
     page->alignment = report::Align::Right;

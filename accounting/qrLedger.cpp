@@ -4,7 +4,7 @@ namespace {
 
 constexpr double NoteLeft = 25;
 
-} // namespace
+}  // namespace
 
 TfmqrLedger::TfmqrLedger()
 {

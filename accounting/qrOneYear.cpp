@@ -16,7 +16,7 @@ core::Money moneyOf(const QVariant& value)
     return value.canConvert<core::Money>() ? value.value<core::Money>() : core::Money();
 }
 
-} // namespace
+}  // namespace
 
 TfmqrOneYear::TfmqrOneYear()
 {

@@ -18,4 +18,4 @@ private:
     platform::DesktopKeeper m_keeper;  // every window fits the desktop, frame included
 };
 
-} // namespace app
+}  // namespace app

@@ -35,4 +35,4 @@ void CommandWindows::setReleaseOrder(std::initializer_list<QObject*> order)
 
 int CommandWindows::showModal(QDialog& window) { return platform::execModal(window); }
 
-} // namespace app
+}  // namespace app

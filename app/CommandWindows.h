@@ -52,4 +52,4 @@ private:
     std::vector<Entry> m_entries;
 };
 
-} // namespace app
+}  // namespace app

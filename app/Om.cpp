@@ -33,11 +33,11 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     contact->setPlainText(QStringLiteral("Zovidu developers\nInvoicing and simple books\n"
                                          "Questions and ideas are welcome\nthrough the project's issue list"));
 
-    m_values = {QString::fromUtf8(app::build::CompanyName),     QString::fromUtf8(app::build::FileDescription),
-                QString::fromUtf8(app::build::FileVersion),     QString::fromUtf8(app::build::InternalName),
-                QString::fromUtf8(app::build::LegalCopyright),  QString::fromUtf8(app::build::LegalTradeMarks),
+    m_values = {QString::fromUtf8(app::build::CompanyName),      QString::fromUtf8(app::build::FileDescription),
+                QString::fromUtf8(app::build::FileVersion),      QString::fromUtf8(app::build::InternalName),
+                QString::fromUtf8(app::build::LegalCopyright),   QString::fromUtf8(app::build::LegalTradeMarks),
                 QString::fromUtf8(app::build::OriginalFilename), QString::fromUtf8(app::build::ProductName),
-                QString::fromUtf8(app::build::ProductVersion),  QString::fromUtf8(app::build::Comments)};
+                QString::fromUtf8(app::build::ProductVersion),   QString::fromUtf8(app::build::Comments)};
 
     lbVersion = new QLabel(QStringLiteral("Version ") + m_values.at(2), frame);
     lbVersion->setObjectName(QStringLiteral("lbVersion"));

@@ -50,11 +50,11 @@ void copyShipped(const QString& from, const QString& to, bool whenNewer)
         fail(QStringLiteral("The file %1 could not be copied into %2.")
                  .arg(QFileInfo(from).fileName(), QDir::toNativeSeparators(QFileInfo(to).path())));
     }
-    QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                             QFileDevice::ReadOther);
+    QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                             | QFileDevice::ReadOther);
 }
 
-} // namespace
+}  // namespace
 
 ProgramFolderChoice chooseProgramFolder(const QStringList& arguments, const QString& currentFolder,
                                         const QString& homeFolder, QString* error)
@@ -130,4 +130,4 @@ std::unique_ptr<QLockFile> lockProgramFolder(const QString& folder)
     return lock;
 }
 
-} // namespace app
+}  // namespace app

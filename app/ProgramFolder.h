@@ -14,7 +14,7 @@ namespace app {
 // set-ups start it), and otherwise the user's own folder ~/Zovidu, so a program started from
 // the desktop's menu never creates tables in whatever folder the desktop started it in.
 struct ProgramFolderChoice {
-    QString folder;       // absolute path
+    QString folder;  // absolute path
     bool fromArgument = false;
 };
 
@@ -42,8 +42,7 @@ bool holdsTables(const QString& folder);
 // was killed is taken over (its process is gone). Released when the lock object is destroyed.
 std::unique_ptr<QLockFile> lockProgramFolder(const QString& folder);
 
-inline const QString FolderInUseMessage =
-    QStringLiteral("The program folder %1 is in use by another Zovidu window.\n"
-                   "Close that one first, or open another folder.");
+inline const QString FolderInUseMessage = QStringLiteral("The program folder %1 is in use by another Zovidu window.\n"
+                                                         "Close that one first, or open another folder.");
 
-} // namespace app
+}  // namespace app

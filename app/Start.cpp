@@ -1,13 +1,13 @@
 #include "app/Start.h"
 
 #include "accounting/Accounting.h"
-#include "accounting/GetGroup.h"
-#include "accounting/Groups.h"
 #include "accounting/Assets.h"
-#include "accounting/OneYear.h"
 #include "accounting/Balance.h"
 #include "accounting/CustomReports.h"
 #include "accounting/DayLedger.h"
+#include "accounting/GetGroup.h"
+#include "accounting/Groups.h"
+#include "accounting/OneYear.h"
 #include "accounting/Snapshot.h"
 #include "app/CommandWindows.h"
 #include "app/Om.h"
@@ -15,8 +15,12 @@
 #include "app/StartPicture.h"
 #include "app/Startup.h"
 #include "app/Update.h"
+#include "app/Windows.h"
 #include "core/StartupValues.h"
 #include "data/UpdateModule.h"
+#include "invoicing/GetInv.h"
+#include "invoicing/InvRegister.h"
+#include "invoicing/Invoice.h"
 #include "platform/Help.h"
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
@@ -25,12 +29,6 @@
 #include "receivables/Finance.h"
 #include "receivables/RegPayments.h"
 #include "receivables/Reminders.h"
-#include "settings/IniFile.h"
-#include "settings/SettingsFiles.h"
-#include "app/Windows.h"
-#include "invoicing/GetInv.h"
-#include "invoicing/InvRegister.h"
-#include "invoicing/Invoice.h"
 #include "registers/Artreg.h"
 #include "registers/Artsok.h"
 #include "registers/CustGet.h"
@@ -38,10 +36,12 @@
 #include "registers/Taxes.h"
 #include "registers/Taxget.h"
 #include "registers/qrTaxPrint.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFiles.h"
 #include "setup/Backup.h"
 #include "setup/Company.h"
-#include "setup/LogoCopy.h"
 #include "setup/Documentdata.h"
+#include "setup/LogoCopy.h"
 #include "widgets/Form.h"
 #include "widgets/Mnemonics.h"
 
@@ -69,7 +69,7 @@ QString readerFor(const QString& program)
     return program;
 }
 
-} // namespace
+}  // namespace
 
 TfmStart::TfmStart(QWidget* parent) : QMainWindow(parent)
 {
@@ -96,9 +96,14 @@ void TfmStart::FormCreate()
     // A table that cannot be opened is named now, not met later in a window; tables of older
     // versions are brought up to date, each step with its own message, once all are sound.
     switch (app::checkDataFolderAtStart(values.dataFolder)) {
-    case app::StartCheck::Sound: data::upgradeTableVersions(values.dataFolder); break;
-    case app::StartCheck::Faulty: break;
-    case app::StartCheck::RestoreWanted: openRestore(); break;
+    case app::StartCheck::Sound:
+        data::upgradeTableVersions(values.dataFolder);
+        break;
+    case app::StartCheck::Faulty:
+        break;
+    case app::StartCheck::RestoreWanted:
+        openRestore();
+        break;
     }
     printing::installPreviewInterface();
 }
@@ -134,14 +139,17 @@ void TfmStart::buildMenu()
     };
 
     mnInvoicing = heading("mnInvoicing", QStringLiteral("Invoicing"));
-    mnWriteInvoice = addCommand(mnInvoicing, "mnWriteInvoice", QStringLiteral("Write invoice"), &TfmStart::mnWriteInvoiceClick);
+    mnWriteInvoice =
+        addCommand(mnInvoicing, "mnWriteInvoice", QStringLiteral("Write invoice"), &TfmStart::mnWriteInvoiceClick);
     mnPayments = addCommand(mnInvoicing, "mnPayments", QStringLiteral("Register payments"), &TfmStart::mnPaymentsClick);
     mnReminders = addCommand(mnInvoicing, "mnReminders", QStringLiteral("Reminders"), &TfmStart::mnRemindersClick);
-    mnFinanceCharging = addCommand(mnInvoicing, "mnFinanceCharging", QStringLiteral("Finance charging"), &TfmStart::mnFinanceChargingClick);
+    mnFinanceCharging = addCommand(mnInvoicing, "mnFinanceCharging", QStringLiteral("Finance charging"),
+                                   &TfmStart::mnFinanceChargingClick);
     Expected = addCommand(mnInvoicing, "Expected", QStringLiteral("Expected payments"), &TfmStart::ExpectedClick);
 
     mnAccounting = heading("mnAccounting", QStringLiteral("Accounting"));
-    mnRegister = addCommand(mnAccounting, "mnRegister", QStringLiteral("Enter transactions"), &TfmStart::mnRegisterClick);
+    mnRegister =
+        addCommand(mnAccounting, "mnRegister", QStringLiteral("Enter transactions"), &TfmStart::mnRegisterClick);
     mnSnapshot = addCommand(mnAccounting, "mnSnapshot", QStringLiteral("Snapshot"), &TfmStart::mnSnapshotClick);
     mnbalance = addCommand(mnAccounting, "mnbalance", QStringLiteral("Accounting report"), &TfmStart::mnbalanceClick);
     mnCustom = addCommand(mnAccounting, "mnCustom", QStringLiteral("Custom reports"), &TfmStart::mnCustomClick);
@@ -358,7 +366,10 @@ void TfmStart::mnAbotZoviduClick()
     windows.showModal(*about);
 }
 
-void TfmStart::mnHelptextsClick() { platform::help().showTopic(widgets::helpFilePath(), QStringLiteral("IDH_Program")); }
+void TfmStart::mnHelptextsClick()
+{
+    platform::help().showTopic(widgets::helpFilePath(), QStringLiteral("IDH_Program"));
+}
 
 void TfmStart::mnFirstClick() { platform::help().showTopic(widgets::helpFilePath(), QStringLiteral("IDH_First")); }
 
@@ -378,5 +389,6 @@ void TfmStart::mnManualClick()
     constexpr int normalShow = 1;
     if (RunProgram(QStringLiteral("Acrord32"), QStringLiteral("Zovidu.pdf"), helpFolder, normalShow) <= 32
         && RunProgram(QStringLiteral("Acrobat"), QStringLiteral("Zovidu.pdf"), helpFolder, normalShow) <= 32)
-        platform::messages().error(QStringLiteral("There is no Acrobat program on this computer.\r\nThe manual can not be read."));
+        platform::messages().error(
+            QStringLiteral("There is no Acrobat program on this computer.\r\nThe manual can not be read."));
 }

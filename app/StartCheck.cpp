@@ -18,8 +18,8 @@ StartCheck checkDataFolderAtStart(const QString& dataFolder)
                                                            "folder that holds your \"Databases\" folder.\n\n"
                                                            "Restore your data from a backup now?")
                                                 .arg(folder))
-                   ? StartCheck::RestoreWanted
-                   : StartCheck::Faulty;
+            ? StartCheck::RestoreWanted
+            : StartCheck::Faulty;
     }
     const QList<data::TableReport> faults =
         data::checkTables(dataFolder, data::KeyFile::pathForDataFolder(dataFolder), data::CheckDepth::Open);
@@ -38,9 +38,10 @@ StartCheck checkDataFolderAtStart(const QString& dataFolder)
         lines << data::describe(r);
     if (!writable)
         lines << QStringLiteral("The data folder %1 is read-only.").arg(folder);
-    const QString text = QStringLiteral("These tables in %1 cannot be used:\n\n%2\n\nRestore your data from a backup now?")
-                             .arg(folder, lines.join(QLatin1Char('\n')));
+    const QString text =
+        QStringLiteral("These tables in %1 cannot be used:\n\n%2\n\nRestore your data from a backup now?")
+            .arg(folder, lines.join(QLatin1Char('\n')));
     return platform::messages().confirm(text) ? StartCheck::RestoreWanted : StartCheck::Faulty;
 }
 
-} // namespace app
+}  // namespace app

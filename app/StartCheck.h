@@ -18,4 +18,4 @@ enum class StartCheck {
 // table cannot be used, asks whether to restore a backup.
 StartCheck checkDataFolderAtStart(const QString& dataFolder);
 
-} // namespace app
+}  // namespace app

@@ -38,4 +38,4 @@ QPixmap startPicture()
     return picture;
 }
 
-} // namespace app
+}  // namespace app

@@ -7,4 +7,4 @@ namespace app {
 // The start picture of the main window, 512 × 256 pixels, on a transparent ground.
 QPixmap startPicture();
 
-} // namespace app
+}  // namespace app

@@ -24,4 +24,4 @@ void runStartupSequence(core::StartupValues& values)
     values.screenWidth = screen.width;
 }
 
-} // namespace app
+}  // namespace app

@@ -13,4 +13,4 @@ void runStartupSequence(core::StartupValues& values);
 inline const QString NarrowScreenMessage =
     QStringLiteral("This program does not work well\r\rwith less screen resolution than 800 x 600");
 
-} // namespace app
+}  // namespace app

@@ -18,7 +18,8 @@ TfmUpdate::TfmUpdate(QWidget* parent) : QDialog(parent), m_setting(updatePage())
     setWindowTitle(QStringLiteral("Update program"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    lbVersion = new QLabel(QStringLiteral("This is Zovidu version %1.").arg(QString::fromUtf8(app::build::ProductVersion)), this);
+    lbVersion = new QLabel(
+        QStringLiteral("This is Zovidu version %1.").arg(QString::fromUtf8(app::build::ProductVersion)), this);
     lbVersion->setObjectName(QStringLiteral("lbVersion"));
     lbPage = new QLabel(this);
     lbPage->setObjectName(QStringLiteral("lbPage"));
@@ -62,9 +63,10 @@ TfmUpdate::Page TfmUpdate::updatePage()
         return {};
     const QUrl url(text, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    const QString refused = QStringLiteral("The update page \"%1\" in ZoviduInv.ini, section [Update], key Page, is not "
-                                           "opened: %2")
-                                .arg(text);
+    const QString refused =
+        QStringLiteral("The update page \"%1\" in ZoviduInv.ini, section [Update], key Page, is not "
+                       "opened: %2")
+            .arg(text);
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return {{}, refused.arg(QStringLiteral("only a web address that starts with http:// or https:// is."))};
     if (!url.isValid() || url.host().isEmpty())

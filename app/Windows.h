@@ -48,9 +48,9 @@ public:
     // --- What finance charging drives (a stand-in editor need not offer it).
     // Begins an interest invoice: the editor in finance mode, emptied and unlocked, the
     // number, the terms and the due date set, and the head copied from the late invoice.
-    virtual void startFinanceInvoice(const QString& /*invoiceNo*/, int /*terms*/, const FinanceHead& /*head*/) {}
+    virtual void startFinanceInvoice(const QString& /*invoiceNo*/, int /*terms*/, const FinanceHead& /*head*/) { }
     // Recomputes the row sums and the total, as leaving a column of the rows grid does.
-    virtual void recomputeRows() {}
+    virtual void recomputeRows() { }
     // Whether the invoice went to a printer in full since it was begun.
     virtual bool invoicePrinted() const { return false; }
     virtual QDialog* editorWindow() { return nullptr; }

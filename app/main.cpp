@@ -40,7 +40,7 @@ std::unique_ptr<QLockFile> openProgramFolder(const QStringList& arguments)
     return lock;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

@@ -55,7 +55,7 @@ inline std::unique_ptr<data::Session> sessionWithPasswords(const QString& dataFo
 inline QString largeDataFolder(const LargeDataSizes& sizes = {})
 {
     const QString root = qEnvironmentVariableIsSet("ZOVIDU_BENCH_DIR") ? qEnvironmentVariable("ZOVIDU_BENCH_DIR")
-                                                                      : QStringLiteral("/tmp/zovidu-bench");
+                                                                       : QStringLiteral("/tmp/zovidu-bench");
     const QString program = QStringLiteral("%1/c%2-h%3-r%4-n%5")
                                 .arg(root)
                                 .arg(sizes.customers)
@@ -83,33 +83,37 @@ inline QString largeDataFolder(const LargeDataSizes& sizes = {})
         session->attachForQuery(QString::fromLatin1(t), keep);
         run(QStringLiteral("PRAGMA \"%1\".cache_size = -400000").arg(QString::fromLatin1(t)));
         data::Session::Transaction tx(*session);
-        const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+        const QString n =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
         if (qstrcmp(t, "Customers") == 0)
-            run(n.arg(sizes.customers) +
-                "INSERT INTO Customers (\"Cust. no\", Company, Reference, \"Address line 1\", City, Zip, \"Total sales\", "
-                "\"Periods sales\", Registered) "
-                "SELECT printf('%07d', i), hex(randomblob(4)) || ' ' || substr('Trading Holding Services Partners', "
-                "1 + abs(random()) % 24, 8) || ' Ltd', 'Contact ' || (abs(random()) % 5000), i || ' Main Street', "
-                "'City ' || (i % 997), printf('%05d', i % 99999), abs(random()) % 100000000, abs(random()) % 10000000, "
-                "38000 + i % 2000 FROM n");
+            run(n.arg(sizes.customers)
+                + "INSERT INTO Customers (\"Cust. no\", Company, Reference, \"Address line 1\", City, Zip, \"Total "
+                  "sales\", "
+                  "\"Periods sales\", Registered) "
+                  "SELECT printf('%07d', i), hex(randomblob(4)) || ' ' || substr('Trading Holding Services Partners', "
+                  "1 + abs(random()) % 24, 8) || ' Ltd', 'Contact ' || (abs(random()) % 5000), i || ' Main Street', "
+                  "'City ' || (i % 997), printf('%05d', i % 99999), abs(random()) % 100000000, abs(random()) % "
+                  "10000000, "
+                  "38000 + i % 2000 FROM n");
         else if (qstrcmp(t, "IHead") == 0)
-            run(n.arg(sizes.invoiceHeads) +
-                "INSERT INTO IHead (Document, \"Invoice no\", \"Invoice date\", Due, \"Customer no\", Customer, Total, "
-                "Printed, Paid, Rest) "
-                "SELECT 'Invoice', printf('2004%07d', i), 38000 + i % 2000, 38030 + i % 2000, "
-                "printf('%07d', 1 + abs(random()) % 1000000), 'Customer ' || (i % 50000), abs(random()) % 100000000, "
-                "1, CASE WHEN i % 3 = 0 THEN NULL ELSE 38040 + i % 2000 END, "
-                "CASE WHEN i % 5 = 0 THEN abs(random()) % 1000000 ELSE NULL END FROM n");
+            run(n.arg(sizes.invoiceHeads)
+                + "INSERT INTO IHead (Document, \"Invoice no\", \"Invoice date\", Due, \"Customer no\", Customer, "
+                  "Total, "
+                  "Printed, Paid, Rest) "
+                  "SELECT 'Invoice', printf('2004%07d', i), 38000 + i % 2000, 38030 + i % 2000, "
+                  "printf('%07d', 1 + abs(random()) % 1000000), 'Customer ' || (i % 50000), abs(random()) % 100000000, "
+                  "1, CASE WHEN i % 3 = 0 THEN NULL ELSE 38040 + i % 2000 END, "
+                  "CASE WHEN i % 5 = 0 THEN abs(random()) % 1000000 ELSE NULL END FROM n");
         else if (qstrcmp(t, "IRow") == 0)
-            run(n.arg(sizes.invoiceRows) +
-                "INSERT INTO IRow (ID, Item, Code, Description, Qty, Unit, Price, Sum) "
-                "SELECT 1 + (i - 1) / 2, (i - 1) % 2 + 1, 'P' || (i % 5000), 'Product line ' || i, 1 + i % 7, 'pcs', "
-                "abs(random()) % 1000000, abs(random()) % 7000000 FROM n");
+            run(n.arg(sizes.invoiceRows)
+                + "INSERT INTO IRow (ID, Item, Code, Description, Qty, Unit, Price, Sum) "
+                  "SELECT 1 + (i - 1) / 2, (i - 1) % 2 + 1, 'P' || (i % 5000), 'Product line ' || i, 1 + i % 7, 'pcs', "
+                  "abs(random()) % 1000000, abs(random()) % 7000000 FROM n");
         else
-            run(n.arg(sizes.notes) +
-                "INSERT INTO Notes (Date, Note, \"Group\", Sum, IntraDay, Type) "
-                "SELECT 38000 + i / 500, 'Note ' || i, 1000 + i % 90, abs(random()) % 10000000, 1 + i % 500, "
-                "CASE WHEN i % 2 = 0 THEN 'I' ELSE 'E' END FROM n");
+            run(n.arg(sizes.notes)
+                + "INSERT INTO Notes (Date, Note, \"Group\", Sum, IntraDay, Type) "
+                  "SELECT 38000 + i / 500, 'Note ' || i, 1000 + i % 90, abs(random()) % 10000000, 1 + i % 500, "
+                  "CASE WHEN i % 2 = 0 THEN 'I' ELSE 'E' END FROM n");
         tx.commit();
         std::fprintf(stderr, "  %s done\n", t);
     }
@@ -118,4 +122,4 @@ inline QString largeDataFolder(const LargeDataSizes& sizes = {})
     return dataFolder;
 }
 
-} // namespace bench
+}  // namespace bench

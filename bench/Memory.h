@@ -26,4 +26,4 @@ inline void reportMemory(benchmark::State& state)
     state.counters["peak_rss_MB"] = residentMegabytes("VmHWM:");
 }
 
-} // namespace bench
+}  // namespace bench

@@ -52,14 +52,14 @@ inline double shellMilliseconds(const QString& dataFolder, const QString& table,
 // Keeps the real time of each benchmark run (per iteration, in ms) as it prints them.
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
-    TimesReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the output goes to logs
+    TimesReporter() : ConsoleReporter(OO_Tabular) { }  // plain text: the output goes to logs
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
             if (run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                              benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                                              benchmark::GetTimeUnitMultiplier(run.time_unit);
+                times[run.benchmark_name()] = run.GetAdjustedRealTime()
+                    * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond)
+                    / benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -69,7 +69,7 @@ struct Floor {
     std::string benchmark;  // the name as the reporter prints it, without its suffixes
     QString what;           // what the shell ran
     double shellMs;
-    double target;          // the ratio aimed at; 0: none
+    double target;  // the ratio aimed at; 0: none
 };
 
 // Runs the benchmarks chosen on the command line, then prints each one's ratio to its floor.
@@ -92,4 +92,4 @@ inline void runWithFloors(const std::vector<Floor>& floors, TimesReporter* given
     std::fflush(stdout);
 }
 
-} // namespace bench
+}  // namespace bench

@@ -26,8 +26,8 @@
 #include "report/PreviewInterface.h"
 #include "report/ReportPrinter.h"
 
-#include <QApplication>
 #include "widgets/DateBox.h"
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 
@@ -121,13 +121,20 @@ void DayLedgerOfAMonth(benchmark::State& state, TfmDayLedger::Printout printout)
     state.counters["ms/page"] = benchmark::Counter(double(pages) * double(state.iterations()),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     g_pages[printout] = pages;
-    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     bench::reportMemory(state);
 }
-BENCHMARK_CAPTURE(DayLedgerOfAMonth, Daybook, TfmDayLedger::Daybook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
-BENCHMARK_CAPTURE(DayLedgerOfAMonth, Ledger, TfmDayLedger::Ledger)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(DayLedgerOfAMonth, Daybook, TfmDayLedger::Daybook)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(DayLedgerOfAMonth, Ledger, TfmDayLedger::Ledger)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(3));
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -147,10 +154,11 @@ int main(int argc, char** argv)
     platform::ScopedMessageService scope(messages);
     addGroupsOnce();
 
-    const QString monthNotes = QStringLiteral("SELECT \"Date\", Note, \"Group\", \"Sum\" FROM Notes WHERE \"Date\" BETWEEN %1 AND %2 "
-                                              "ORDER BY \"Date\"")
-                                   .arg(AMonth.from.dayNumber())
-                                   .arg(AMonth.to.dayNumber());
+    const QString monthNotes =
+        QStringLiteral("SELECT \"Date\", Note, \"Group\", \"Sum\" FROM Notes WHERE \"Date\" BETWEEN %1 AND %2 "
+                       "ORDER BY \"Date\"")
+            .arg(AMonth.from.dayNumber())
+            .arg(AMonth.to.dayNumber());
     const double monthMs = bench::shellMilliseconds(g_dataFolder, QStringLiteral("Notes"), monthNotes, {}, false);
 
     benchmark::Initialize(&argc, argv);
@@ -160,14 +168,16 @@ int main(int argc, char** argv)
                          &reporter);
     const auto perPage = [&reporter](const char* name, int pages) {
         auto found = reporter.times.lower_bound(name);
-        return found != reporter.times.end() && found->first.rfind(name, 0) == 0 && pages > 0 ? found->second / pages : 0.0;
+        return found != reporter.times.end() && found->first.rfind(name, 0) == 0 && pages > 0 ? found->second / pages
+                                                                                              : 0.0;
     };
     const double daybook = perPage("DayLedgerOfAMonth/Daybook", g_pages[TfmDayLedger::Daybook]);
     const double ledger = perPage("DayLedgerOfAMonth/Ledger", g_pages[TfmDayLedger::Ledger]);
     if (daybook > 0 && ledger > 0)
-        std::printf("Daybook against the ledger, per page: %.3f ms / %.3f ms = %.2f (target <= 1.20); %.0f and %.0f pages/s "
-                    "(target >= 600)\n",
-                    daybook, ledger, daybook / ledger, 1000 / daybook, 1000 / ledger);
+        std::printf(
+            "Daybook against the ledger, per page: %.3f ms / %.3f ms = %.2f (target <= 1.20); %.0f and %.0f pages/s "
+            "(target >= 600)\n",
+            daybook, ledger, daybook / ledger, 1000 / daybook, 1000 / ledger);
     benchmark::Shutdown();
     if (!messages.shown.isEmpty())
         std::fprintf(stderr, "Messages shown: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));

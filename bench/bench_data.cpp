@@ -64,7 +64,8 @@ void LocatePartialCaseInsensitive(benchmark::State& state)
     int found = 0;
     for (auto _ : state) {
         // A random hex prefix in the other case than stored: "3fa0" for "3FA0...".
-        const QString prefix = QString::number(random.bounded(0x10000), 16).rightJustified(4, QLatin1Char('0')).toLower();
+        const QString prefix =
+            QString::number(random.bounded(0x10000), 16).rightJustified(4, QLatin1Char('0')).toLower();
         found += customers.locate({QStringLiteral("Company")}, {data::Value(prefix)}, {true, true}) ? 1 : 0;
     }
     state.counters["found_share"] = double(found) / double(state.iterations());
@@ -137,7 +138,10 @@ void GridFollowsALocateToTheMiddle(benchmark::State& state, int windowRows)
     bench::reportMemory(state);
 }
 BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, Window, 256)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, WholeList, 0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(GridFollowsALocateToTheMiddle, WholeList, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(3));
 
 // A grid's window follows the cursor to random customers: the window is read again around
 // each one.
@@ -196,8 +200,14 @@ void GotoPositionAgainstTheRowNumber(benchmark::State& state, const char* index)
     }
     state.counters["worst_share_off"] = worst;
 }
-BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(10));
-BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, CustNo, "")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(10));
+BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, Company, "Company")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(10));
+BENCHMARK_CAPTURE(GotoPositionAgainstTheRowNumber, CustNo, "")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(10));
 
 void Append100000CustomersInOneTransaction(benchmark::State& state)
 {
@@ -211,7 +221,8 @@ void Append100000CustomersInOneTransaction(benchmark::State& state)
         for (int i = 0; i < appendedRows(); ++i) {
             customers.append();
             customers.fieldByName("Cust. no").setString(QStringLiteral("N%1").arg(i, 7, 10, QLatin1Char('0')));
-            customers.fieldByName("Company").setString(QStringLiteral("%1 New Ltd").arg(random.generate(), 8, 16, QLatin1Char('0')));
+            customers.fieldByName("Company").setString(
+                QStringLiteral("%1 New Ltd").arg(random.generate(), 8, 16, QLatin1Char('0')));
             customers.fieldByName("City").setString(QStringLiteral("Newtown"));
             customers.fieldByName("Periods sales").setMoney(core::Money::fromCents(random.bounded(1000000)));
             customers.fieldByName("Registered").setDate(core::Date::fromYmd(2004, 5, 17));
@@ -226,7 +237,10 @@ void Append100000CustomersInOneTransaction(benchmark::State& state)
     }
     bench::reportMemory(state);
 }
-BENCHMARK(Append100000CustomersInOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+BENCHMARK(Append100000CustomersInOneTransaction)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(3));
 
 // The engine's own floor for comparison: the same 100,000 rows by one INSERT ... SELECT.
 void Insert100000CustomersByOneStatement(benchmark::State& state)
@@ -237,11 +251,12 @@ void Insert100000CustomersByOneStatement(benchmark::State& state)
     for (auto _ : state) {
         data::Session::Transaction tx(*session);
         data::Query insert(*session);
-        insert.setSql(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO Customers (\"Cust. no\", Company, City, \"Periods sales\", Registered) "
-            "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 FROM n")
-                          .arg(appendedRows()));
+        insert.setSql(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Customers (\"Cust. no\", Company, City, \"Periods sales\", Registered) "
+                           "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % "
+                           "1000000, 38123 FROM n")
+                .arg(appendedRows()));
         insert.execute();
         tx.commit();
         state.PauseTiming();
@@ -251,7 +266,10 @@ void Insert100000CustomersByOneStatement(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(Insert100000CustomersByOneStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+BENCHMARK(Insert100000CustomersByOneStatement)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(3));
 
 void SumTotalOverAllInvoiceHeads(benchmark::State& state)
 {
@@ -312,8 +330,14 @@ void OverdueList(benchmark::State& state, bool whole)
     state.counters["rows"] = rows;
     bench::reportMemory(state);
 }
-BENCHMARK_CAPTURE(OverdueList, FirstScreen, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
-BENCHMARK_CAPTURE(OverdueList, EveryRow, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(2));
+BENCHMARK_CAPTURE(OverdueList, FirstScreen, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(OverdueList, EveryRow, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(2));
 
 // Expected payments: the two sums it used to run one after the other, and the one pass.
 const QString ExpectedWhere = QStringLiteral(
@@ -338,8 +362,14 @@ void ExpectedPayments(benchmark::State& state, bool onePass)
         }
     }
 }
-BENCHMARK_CAPTURE(ExpectedPayments, TwoSums, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
-BENCHMARK_CAPTURE(ExpectedPayments, OnePass, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(ExpectedPayments, TwoSums, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(3));
+BENCHMARK_CAPTURE(ExpectedPayments, OnePass, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(3));
 
 // The same statement run by the sqlcipher shell on the same file: its own timer, after a
 // first statement has derived the key.
@@ -364,7 +394,7 @@ double shellSumMilliseconds()
     return best;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -389,10 +419,11 @@ int main(int argc, char** argv)
     // The appends against the same rows inserted by the shell in one statement.
     const double insertMs = bench::shellMilliseconds(
         g_dataFolder, QStringLiteral("Customers"),
-        QStringLiteral("BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO Customers (\"Cust. no\", Company, City, \"Periods sales\", Registered) "
-                       "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 "
-                       "FROM n; ROLLBACK")
+        QStringLiteral(
+            "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO Customers (\"Cust. no\", Company, City, \"Periods sales\", Registered) "
+            "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 "
+            "FROM n; ROLLBACK")
             .arg(appendedRows()));
 
     const double overdueMs =
@@ -408,7 +439,8 @@ int main(int argc, char** argv)
         {"ExpectedPayments/TwoSums", QStringLiteral("both sums in one pass"), expectedMs, 0},
         {"ExpectedPayments/OnePass", QStringLiteral("both sums in one pass"), expectedMs, 1.2},
         {"SumTotalOverAllInvoiceHeads", QStringLiteral("SUM(Total) over the heads"), sumMs, 2},
-        {"Append100000CustomersInOneTransaction", QStringLiteral("the same rows by one INSERT, rolled back"), insertMs, 0},
+        {"Append100000CustomersInOneTransaction", QStringLiteral("the same rows by one INSERT, rolled back"), insertMs,
+         0},
     });
     benchmark::Shutdown();
     std::printf("Resident memory at the end: %.1f MB (peak %.1f MB)\n", bench::residentMegabytes("VmRSS:"),

@@ -46,11 +46,26 @@ void OpenTheWindow(benchmark::State& state)
     }
     bench::reportMemory(state);
 }
-BENCHMARK_TEMPLATE(OpenTheWindow, TfmInvRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
-BENCHMARK_TEMPLATE(OpenTheWindow, TfmGetInv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
-BENCHMARK_TEMPLATE(OpenTheWindow, TfmRegpayments)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
-BENCHMARK_TEMPLATE(OpenTheWindow, TfmReminders)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
-BENCHMARK_TEMPLATE(OpenTheWindow, TfmExpected)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(5));
+BENCHMARK_TEMPLATE(OpenTheWindow, TfmInvRegister)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(5));
+BENCHMARK_TEMPLATE(OpenTheWindow, TfmGetInv)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(5));
+BENCHMARK_TEMPLATE(OpenTheWindow, TfmRegpayments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(5));
+BENCHMARK_TEMPLATE(OpenTheWindow, TfmReminders)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(5));
+BENCHMARK_TEMPLATE(OpenTheWindow, TfmExpected)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(5));
 
 // The reminders window opened and the whole overdue list read, as scrolling to its end does.
 void ReadTheWholeOverdueList(benchmark::State& state)
@@ -86,7 +101,7 @@ QString overdueListForTheShell()
         .replace(QStringLiteral(":LIMIT"), QString::number(core::Date::today().dayNumber()));
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -116,9 +131,9 @@ int main(int argc, char** argv)
     const QString overdue = overdueListForTheShell();
     const double overdueMs =
         bench::shellMilliseconds(dataFolder, QStringLiteral("IHead"), overdue, {QStringLiteral("REMINDERS")});
-    const QString expected = QStringLiteral(
-        "SELECT SUM(CASE WHEN Rest IS NULL THEN Total END), SUM(Rest) FROM IHead WHERE ((Archived = 0) OR (Archived IS NULL)) "
-        "AND (Printed = 1) AND (Document = 'Invoice')");
+    const QString expected = QStringLiteral("SELECT SUM(CASE WHEN Rest IS NULL THEN Total END), SUM(Rest) FROM IHead "
+                                            "WHERE ((Archived = 0) OR (Archived IS NULL)) "
+                                            "AND (Printed = 1) AND (Document = 'Invoice')");
     const double expectedMs = bench::shellMilliseconds(dataFolder, QStringLiteral("IHead"), expected);
 
     benchmark::Initialize(&argc, argv);

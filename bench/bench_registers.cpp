@@ -106,8 +106,8 @@ void WheelThroughTheRegister(benchmark::State& state)
     paint();
     QWidget* rows = reg.gdCustreg->viewport();
     for (auto _ : state) {
-        QWheelEvent wheel(QPointF(20, 20), rows->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120 * 5), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(20, 20), rows->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120 * 5),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(rows, &wheel);
         paint();
     }
@@ -138,7 +138,10 @@ void DragThePositionBarInTheRegister(benchmark::State& state)
     state.counters["rows_listed"] = reg.gdCustreg->model()->rowCount();
     bench::reportMemory(state);
 }
-BENCHMARK(DragThePositionBarInTheRegister)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(50));
+BENCHMARK(DragThePositionBarInTheRegister)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(50));
 
 // The search dialog opened until it takes keys: shown, activated and painted, every event
 // that opening posts handled (target <= 200 ms).
@@ -157,7 +160,10 @@ void OpenTheSearchDialogUntilItTakesKeys(benchmark::State& state)
     }
     bench::reportMemory(state);
 }
-BENCHMARK(OpenTheSearchDialogUntilItTakesKeys)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(10));
+BENCHMARK(OpenTheSearchDialogUntilItTakesKeys)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(10));
 
 // The first keystroke after the search dialog has opened: the match may lie anywhere in
 // the million.
@@ -180,13 +186,17 @@ void FirstKeystrokeInTheSearchBox(benchmark::State& state)
     }
     bench::reportMemory(state);
 }
-BENCHMARK(FirstKeystrokeInTheSearchBox)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(20));
+BENCHMARK(FirstKeystrokeInTheSearchBox)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(20));
 
 // A random company or customer number (numbers are seven digits with leading zeros).
 QString randomKey(QRandomGenerator& random, const char* order)
 {
-    return qstrcmp(order, "Cust. no") == 0 ? QString::number(1 + random.bounded(1000000)).rightJustified(7, QLatin1Char('0'))
-                                           : randomPrefix(random, 8);
+    return qstrcmp(order, "Cust. no") == 0
+        ? QString::number(1 + random.bounded(1000000)).rightJustified(7, QLatin1Char('0'))
+        : randomPrefix(random, 8);
 }
 
 // Typing the beginning of a random key, one keystroke at a time, then clearing the box,
@@ -216,8 +226,14 @@ void TypingInTheSearchBox(benchmark::State& state, const char* order)
     get.close();
     bench::reportMemory(state);
 }
-BENCHMARK_CAPTURE(TypingInTheSearchBox, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(200));
-BENCHMARK_CAPTURE(TypingInTheSearchBox, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(200));
+BENCHMARK_CAPTURE(TypingInTheSearchBox, Company, "Company")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(200));
+BENCHMARK_CAPTURE(TypingInTheSearchBox, CustNo, "Cust. no")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(200));
 
 // The search alone, without a grid: the seek each keystroke makes in the index of the
 // order, for a random prefix of one to four letters.
@@ -271,7 +287,7 @@ void TypingLettersBeyondAToZ(benchmark::State& state, const char* order)
 BENCHMARK_CAPTURE(TypingLettersBeyondAToZ, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TypingLettersBeyondAToZ, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -293,9 +309,10 @@ int main(int argc, char** argv)
     }
 
     // A keystroke's floor: the shell's seek to a company and its first screen of rows.
-    const double seekMs = bench::shellMilliseconds(
-        dataFolder, QStringLiteral("Customers"),
-        QStringLiteral("SELECT \"Cust. no\", Company, Reference, Note FROM Customers WHERE Company >= '8A3' ORDER BY Company LIMIT 40"));
+    const double seekMs =
+        bench::shellMilliseconds(dataFolder, QStringLiteral("Customers"),
+                                 QStringLiteral("SELECT \"Cust. no\", Company, Reference, Note FROM Customers WHERE "
+                                                "Company >= '8A3' ORDER BY Company LIMIT 40"));
 
     benchmark::Initialize(&argc, argv);
     bench::runWithFloors({

@@ -35,7 +35,9 @@ struct Ledger {
     Ledger()
     {
         for (int n = 1; n <= kPages * kLinesPerPage; ++n)
-            rows.addRow({QStringLiteral("2024-%1-%2").arg(1 + n % 12, 2, 10, QLatin1Char('0')).arg(1 + n % 28, 2, 10, QLatin1Char('0')),
+            rows.addRow({QStringLiteral("2024-%1-%2")
+                             .arg(1 + n % 12, 2, 10, QLatin1Char('0'))
+                             .arg(1 + n % 28, 2, 10, QLatin1Char('0')),
                          n, QStringLiteral("Payment from customer %1, invoice %2").arg(n % 997).arg(10000 + n),
                          QStringLiteral("%1.%2").arg(n % 5000).arg(n % 100, 2, 10, QLatin1Char('0')),
                          QStringLiteral("%1.00").arg(n * 3)});
@@ -74,7 +76,8 @@ Ledger& ledger()
 
 void setPageRate(benchmark::State& state)
 {
-    state.counters["pages/s"] = benchmark::Counter(double(kPages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(kPages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Prepare1000Pages(benchmark::State& state)
@@ -169,7 +172,7 @@ void BM_PreviewPageSwitch(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewPageSwitch)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -188,8 +191,8 @@ int main(int argc, char** argv)
     };
     const double exportMs = time("BM_ExportPdf1000Pages"), rawMs = time("BM_RawPdfWriter1000Pages");
     if (exportMs > 0 && rawMs > 0)
-        std::printf("PDF export against raw QPdfWriter: %.0f / %.0f pages/s = %.2f (target >= 0.60)\n", kPages * 1000 / exportMs,
-                    kPages * 1000 / rawMs, rawMs / exportMs);
+        std::printf("PDF export against raw QPdfWriter: %.0f / %.0f pages/s = %.2f (target >= 0.60)\n",
+                    kPages * 1000 / exportMs, kPages * 1000 / rawMs, rawMs / exportMs);
     if (const double prepareMs = time("BM_Prepare1000Pages"); prepareMs > 0)
         std::printf("Preparation: %.0f pages/s (target >= 600)\n", kPages * 1000 / prepareMs);
     benchmark::Shutdown();

@@ -18,4 +18,4 @@ InvoiceAddressLines invoiceAddressLines(const CustomerAddress& a, const QString&
     return {a.addressLine1, a.addressLine2, a.zip + QLatin1Char(' ') + a.city};
 }
 
-} // namespace core
+}  // namespace core

@@ -27,4 +27,4 @@ struct InvoiceAddressLines {
 // Parts are joined with their separators also when empty; nothing is trimmed.
 InvoiceAddressLines invoiceAddressLines(const CustomerAddress& address, const QString& countryCode);
 
-} // namespace core
+}  // namespace core

@@ -13,9 +13,9 @@ inline const QString UK = QStringLiteral("UK");
 inline const QString AU = QStringLiteral("AU");
 inline const QString NZ = QStringLiteral("NZ");
 inline const QString Other = QStringLiteral("Other");
-} // namespace country
+}  // namespace country
 
 // Maps the international telephone country number of the user's locale to a country code.
 QString countryCodeFromTelephone(int countryNumber);
 
-} // namespace core
+}  // namespace core

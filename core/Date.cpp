@@ -29,7 +29,7 @@ QList<Field> fieldOrder(const QString& pattern)
     return order;
 }
 
-} // namespace
+}  // namespace
 
 Date Date::fromYmd(int year, int month, int day) { return fromQDate(QDate(year, month, day)); }
 
@@ -127,4 +127,4 @@ std::optional<Date> Date::parse(const QString& text, const QString& shortDateFor
     return fromQDate(d);
 }
 
-} // namespace core
+}  // namespace core

@@ -38,8 +38,8 @@ public:
     static std::optional<Date> parse(const QString& text, const QString& shortDateFormat);
 
 private:
-    explicit constexpr Date(std::int32_t day) : m_day(day) {}
+    explicit constexpr Date(std::int32_t day) : m_day(day) { }
     std::int32_t m_day = 0;
 };
 
-} // namespace core
+}  // namespace core

@@ -7,7 +7,7 @@
 
 namespace core {
 
-MoneyOverflow::MoneyOverflow() : std::overflow_error("The amount is too large.") {}
+MoneyOverflow::MoneyOverflow() : std::overflow_error("The amount is too large.") { }
 
 namespace {
 
@@ -121,7 +121,7 @@ QString groupDigits(const QString& digits, QChar separator)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::int64_t divideRoundHalfEven(std::int64_t numerator, std::int64_t denominator)
 {
@@ -196,7 +196,7 @@ ParseResult parseFixed(const QString& text, QChar decimalSeparator, std::int64_t
         negative = t[i] == QLatin1Char('-');
         ++i;
     }
-    Wide kept = 0;          // the value in ten-thousandths, cut after the fourth decimal
+    Wide kept = 0;  // the value in ten-thousandths, cut after the fourth decimal
     bool tooLarge = false;
     int decimals = 0;
     bool seenDigit = false;
@@ -245,7 +245,7 @@ ParseResult parseFixed(const QString& text, QChar decimalSeparator, std::int64_t
     return ParseResult::Valid;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<Money> Money::parse(const QString& text, QChar decimalSeparator)
 {
@@ -299,4 +299,4 @@ QString Money::formatCurrency(const CurrencyFormat& format, int significantDigit
     return pattern;
 }
 
-} // namespace core
+}  // namespace core

@@ -86,7 +86,7 @@ public:
     QString formatCurrency(const CurrencyFormat& format, int significantDigits = 15) const;
 
 private:
-    explicit constexpr Money(std::int64_t raw) : m_raw(raw) {}
+    explicit constexpr Money(std::int64_t raw) : m_raw(raw) { }
     static constexpr std::int64_t checkedSum(std::int64_t a, std::int64_t b)
     {
         std::int64_t r = 0;
@@ -114,4 +114,4 @@ private:
 // Divides with the quotient rounded to the nearest integer, a tie going to the even one.
 std::int64_t divideRoundHalfEven(std::int64_t numerator, std::int64_t denominator);
 
-} // namespace core
+}  // namespace core

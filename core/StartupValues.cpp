@@ -15,4 +15,4 @@ StartupValues& startupValues()
     return values;
 }
 
-} // namespace core
+}  // namespace core

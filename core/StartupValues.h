@@ -47,4 +47,4 @@ struct StartupValues {
 // The process-wide start-up values.
 StartupValues& startupValues();
 
-} // namespace core
+}  // namespace core

@@ -42,7 +42,7 @@ void sqlFold(sqlite3_context* context, int, sqlite3_value** args)
     sqlite3_result_text16(context, out.utf16(), int(out.size() * 2), SQLITE_TRANSIENT);
 }
 
-} // namespace
+}  // namespace
 
 QString folded(const QString& text)
 {
@@ -71,4 +71,4 @@ void registerFunction(sqlite3* db)
                                nullptr, nullptr);
 }
 
-} // namespace data::casefold
+}  // namespace data::casefold

@@ -24,4 +24,4 @@ bool hasFoldBeyondAscii(const QString& text);
 // The SQL function casefold(text), folded() for the queries of one connection.
 void registerFunction(sqlite3* db);
 
-} // namespace data::casefold
+}  // namespace data::casefold

@@ -30,7 +30,7 @@ void syncToDisk(const QString& path)
     }
 }
 
-} // namespace
+}  // namespace
 
 void createTableFile(const QString& folder, const TableDef& def, const QString& password)
 {
@@ -38,7 +38,8 @@ void createTableFile(const QString& folder, const TableDef& def, const QString& 
     if (QFileInfo::exists(path))
         throw EngineError(TableExists, QStringLiteral("Table \"%1\" already exists in \"%2\"").arg(def.name, folder));
     if (def.encrypted && password.isEmpty())
-        throw EngineError(PasswordRequired, QStringLiteral("Table \"%1\" is encrypted and needs a password").arg(def.name));
+        throw EngineError(PasswordRequired,
+                          QStringLiteral("Table \"%1\" is encrypted and needs a password").arg(def.name));
 
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
@@ -91,7 +92,8 @@ void createDataFolder(const QString& programFolder, const QMap<QString, int>& ve
             throw EngineError(TableNotFound, QStringLiteral("There is no table \"%1\"").arg(it.key()));
     for (const TableDef& def : defs)
         if (QFileInfo::exists(QDir(dataFolder).filePath(def.name + QStringLiteral(".db"))))
-            throw EngineError(TableExists, QStringLiteral("Table \"%1\" already exists in \"%2\"").arg(def.name, dataFolder));
+            throw EngineError(TableExists,
+                              QStringLiteral("Table \"%1\" already exists in \"%2\"").arg(def.name, dataFolder));
 
     if (!QDir().mkpath(dataFolder))
         throw EngineError(TableNotFound, QStringLiteral("The folder \"%1\" cannot be created").arg(dataFolder));
@@ -105,4 +107,4 @@ void createDataFolder(const QString& programFolder, const QMap<QString, int>& ve
     syncToDisk(dataFolder);
 }
 
-} // namespace data
+}  // namespace data

@@ -21,4 +21,4 @@ void createDataFolder(const QString& programFolder, const QMap<QString, int>& ve
 // PRAGMA key='<password>'. Refuses to overwrite an existing file.
 void createTableFile(const QString& folder, const TableDef& def, const QString& password = QString());
 
-} // namespace data
+}  // namespace data

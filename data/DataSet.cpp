@@ -22,10 +22,7 @@ int RowView::requireField(const QString& fieldName) const
     return i;
 }
 
-FieldRef RowView::fieldByName(const QString& fieldName) const
-{
-    return FieldRef(*this, requireField(fieldName));
-}
+FieldRef RowView::fieldByName(const QString& fieldName) const { return FieldRef(*this, requireField(fieldName)); }
 
 FieldRef RowView::field(int index) const
 {
@@ -41,9 +38,7 @@ std::int64_t FieldRef::asInt() const { return convert::toInt(def(), value()); }
 double FieldRef::asDouble() const { return convert::toDouble(def(), value()); }
 bool FieldRef::asBool() const { return convert::toBool(def(), value()); }
 
-Field::Field(DataSet& dataSet, int index) : FieldRef(dataSet, index), m_dataSet(&dataSet)
-{
-}
+Field::Field(DataSet& dataSet, int index) : FieldRef(dataSet, index), m_dataSet(&dataSet) { }
 
 void Field::setValue(const Value& stored)
 {
@@ -56,25 +51,23 @@ void Field::setString(const QString& text)
 }
 
 void Field::setMoney(core::Money amount) { m_dataSet->setFieldValue(m_index, convert::fromMoney(def(), amount)); }
-void Field::setDate(core::Date date) { m_dataSet->setFieldValue(m_index, convert::fromStored(def(), Value(date), m_dataSet->name())); }
+void Field::setDate(core::Date date)
+{
+    m_dataSet->setFieldValue(m_index, convert::fromStored(def(), Value(date), m_dataSet->name()));
+}
 void Field::setInt(std::int64_t number) { m_dataSet->setFieldValue(m_index, convert::fromInt(def(), number)); }
 void Field::setDouble(double number) { m_dataSet->setFieldValue(m_index, convert::fromDouble(def(), number)); }
-void Field::setBool(bool flag) { m_dataSet->setFieldValue(m_index, convert::fromStored(def(), Value(flag), m_dataSet->name())); }
+void Field::setBool(bool flag)
+{
+    m_dataSet->setFieldValue(m_index, convert::fromStored(def(), Value(flag), m_dataSet->name()));
+}
 void Field::clear() { m_dataSet->setFieldValue(m_index, Value()); }
 
-DataSet::DataSet() : m_listeners(std::make_shared<Listeners>()), m_writers(std::make_shared<Writers>())
-{
-}
+DataSet::DataSet() : m_listeners(std::make_shared<Listeners>()), m_writers(std::make_shared<Writers>()) { }
 
-DataSet::~DataSet()
-{
-    notify(DataSetEvent::Destroyed);
-}
+DataSet::~DataSet() { notify(DataSetEvent::Destroyed); }
 
-Field DataSet::fieldByName(const QString& fieldName)
-{
-    return Field(*this, requireField(fieldName));
-}
+Field DataSet::fieldByName(const QString& fieldName) { return Field(*this, requireField(fieldName)); }
 
 Field DataSet::field(int index)
 {
@@ -141,13 +134,9 @@ DataSet::Subscription DataSet::subscribe(std::function<void(DataSetEvent)> liste
 
 DataSet::Subscription::Subscription(std::weak_ptr<void> owner, std::function<void(int)> cancel, int id)
     : m_owner(std::move(owner)), m_cancel(std::move(cancel)), m_id(id)
-{
-}
+{ }
 
-DataSet::Subscription::~Subscription()
-{
-    cancel();
-}
+DataSet::Subscription::~Subscription() { cancel(); }
 
 DataSet::Subscription::Subscription(Subscription&& other) noexcept
     : m_owner(std::move(other.m_owner)), m_cancel(std::move(other.m_cancel)), m_id(other.m_id)
@@ -181,7 +170,6 @@ Value StoredRowView::value(int index) const
     return m_dataSet.calculatedValue(index, *this);
 }
 
-
 DataSet::Subscription DataSet::onUpdateRecord(std::function<void()> writer)
 {
     const int id = m_writers->nextId++;
@@ -211,4 +199,4 @@ void DataSet::updateRecord()
     }
 }
 
-} // namespace data
+}  // namespace data

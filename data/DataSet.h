@@ -26,7 +26,7 @@ class FieldRef;
 // window has already told the user; handlers end silently, like after Delphi's Abort.
 class Abort : public std::runtime_error {
 public:
-    Abort() : std::runtime_error("operation abandoned") {}
+    Abort() : std::runtime_error("operation abandoned") { }
 };
 
 // A row that a cursor can return to. Valid while the row exists.
@@ -58,7 +58,7 @@ public:
     virtual QString name() const = 0;  // the table or query, for messages
 
     int fieldCount() const { return int(fieldDefs().size()); }
-    int fieldIndex(const QString& fieldName) const;  // case-insensitive; -1 when absent
+    int fieldIndex(const QString& fieldName) const;    // case-insensitive; -1 when absent
     int requireField(const QString& fieldName) const;  // throws EngineError(FieldNotFound)
     FieldRef fieldByName(const QString& fieldName) const;
     FieldRef field(int index) const;
@@ -67,7 +67,7 @@ public:
 // A field of a row, read in the type the caller asks for (see FieldValues.h).
 class FieldRef {
 public:
-    FieldRef(const RowView& row, int index) : m_row(&row), m_index(index) {}
+    FieldRef(const RowView& row, int index) : m_row(&row), m_index(index) { }
     const FieldDef& def() const { return m_row->fieldDefs()[m_index]; }
     const QString& name() const { return def().name; }
     int index() const { return m_index; }
@@ -149,7 +149,7 @@ public:
     virtual int recordCount() = 0;
     virtual int recNo() = 0;  // 1-based position of the current row; 0 without one
 
-    virtual Bookmark bookmark() const = 0;  // invalid without a current row
+    virtual Bookmark bookmark() const = 0;                    // invalid without a current row
     virtual bool gotoBookmark(const Bookmark& bookmark) = 0;  // false when the row is gone or hidden
     virtual bool bookmarkValid(const Bookmark& bookmark) = 0;
 
@@ -230,7 +230,7 @@ private:
 // A stored row of a data set seen as a row: for calculated fields and row hooks of grids.
 class StoredRowView : public RowView {
 public:
-    StoredRowView(const DataSet& dataSet, const std::vector<Value>& values) : m_dataSet(dataSet), m_values(values) {}
+    StoredRowView(const DataSet& dataSet, const std::vector<Value>& values) : m_dataSet(dataSet), m_values(values) { }
     const QList<FieldDef>& fieldDefs() const override { return m_dataSet.fieldDefs(); }
     Value value(int index) const override;
     QString name() const override { return m_dataSet.name(); }
@@ -240,4 +240,4 @@ private:
     const std::vector<Value>& m_values;
 };
 
-} // namespace data
+}  // namespace data

@@ -5,15 +5,24 @@ namespace data {
 QString fieldTypeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Text: return QStringLiteral("text");
-    case FieldType::Integer: return QStringLiteral("integer");
-    case FieldType::SmallInt: return QStringLiteral("small integer");
-    case FieldType::AutoInc: return QStringLiteral("auto-increment");
-    case FieldType::Float: return QStringLiteral("float");
-    case FieldType::Currency: return QStringLiteral("currency");
-    case FieldType::Date: return QStringLiteral("date");
-    case FieldType::Boolean: return QStringLiteral("boolean");
-    case FieldType::Untyped: return QStringLiteral("untyped");
+    case FieldType::Text:
+        return QStringLiteral("text");
+    case FieldType::Integer:
+        return QStringLiteral("integer");
+    case FieldType::SmallInt:
+        return QStringLiteral("small integer");
+    case FieldType::AutoInc:
+        return QStringLiteral("auto-increment");
+    case FieldType::Float:
+        return QStringLiteral("float");
+    case FieldType::Currency:
+        return QStringLiteral("currency");
+    case FieldType::Date:
+        return QStringLiteral("date");
+    case FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case FieldType::Untyped:
+        return QStringLiteral("untyped");
     }
     return QString();
 }
@@ -96,4 +105,4 @@ const IndexDef* TableDef::primaryIndex() const
     return nullptr;
 }
 
-} // namespace data
+}  // namespace data

@@ -20,10 +20,10 @@ QString fieldTypeName(FieldType type);  // "text", "integer", ... for messages
 struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;              // characters, text fields only
+    int size = 0;  // characters, text fields only
     bool required = false;
-    Value defaultValue;        // given to rows added later; NULL for none
-    bool calculated = false;   // computed by the program, not stored
+    Value defaultValue;       // given to rows added later; NULL for none
+    bool calculated = false;  // computed by the program, not stored
 
     static FieldDef text(const QString& name, int size, bool required = false);
     static FieldDef of(const QString& name, FieldType type, bool required = false);
@@ -62,4 +62,4 @@ struct TableDef {
     const IndexDef* primaryIndex() const;
 };
 
-} // namespace data
+}  // namespace data

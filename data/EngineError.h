@@ -19,10 +19,10 @@ enum ErrorCode : int {
     TableLimit = 11014,        // too many tables open in one session
     FieldNotFound = 11020,
     IndexNotFound = 11021,
-    InvalidValue = 11022,      // a text that does not convert to the field's type
-    NotEditing = 11030,        // a field was set outside edit or insert state
-    EmptyTable = 11031,        // an operation that needs a current row
-    RecordDeleted = 11032,     // the current row was deleted by someone else
+    InvalidValue = 11022,   // a text that does not convert to the field's type
+    NotEditing = 11030,     // a field was set outside edit or insert state
+    EmptyTable = 11031,     // an operation that needs a current row
+    RecordDeleted = 11032,  // the current row was deleted by someone else
     TableClosed = 11033,
     InvalidFilter = 11040,
     InvalidParameter = 11041,  // a query parameter without a value
@@ -46,4 +46,4 @@ private:
     QString m_message;
 };
 
-} // namespace data
+}  // namespace data

@@ -13,10 +13,14 @@ namespace {
 core::Money moneyFromStored(const Value& v)
 {
     switch (v.kind()) {
-    case Value::Kind::Integer: return core::Money::fromRaw(v.toInt64());
-    case Value::Kind::Real: return core::Money::fromRawDouble(v.toDouble());
-    case Value::Kind::Text: return platform::parseMoney(v.toString()).value_or(core::Money());
-    case Value::Kind::Null: break;
+    case Value::Kind::Integer:
+        return core::Money::fromRaw(v.toInt64());
+    case Value::Kind::Real:
+        return core::Money::fromRawDouble(v.toDouble());
+    case Value::Kind::Text:
+        return platform::parseMoney(v.toString()).value_or(core::Money());
+    case Value::Kind::Null:
+        break;
     }
     return core::Money();
 }
@@ -46,26 +50,34 @@ std::optional<bool> parseBool(const QString& text)
 
 [[noreturn]] void invalid(const FieldDef& field, const QString& text, const QString& table)
 {
-    throw EngineError(InvalidValue, QStringLiteral("'%1' is not a valid %2 value for field \"%3\" of table \"%4\"")
-                                        .arg(text, fieldTypeName(field.type), field.name, table));
+    throw EngineError(InvalidValue,
+                      QStringLiteral("'%1' is not a valid %2 value for field \"%3\" of table \"%4\"")
+                          .arg(text, fieldTypeName(field.type), field.name, table));
 }
 
-} // namespace
+}  // namespace
 
 QString toString(const FieldDef& field, const Value& stored)
 {
     if (stored.isNull())
         return QString();
     switch (field.type) {
-    case FieldType::Text: return stored.toString();
+    case FieldType::Text:
+        return stored.toString();
     case FieldType::Integer:
     case FieldType::SmallInt:
-    case FieldType::AutoInc: return QString::number(stored.toInt64());
-    case FieldType::Float: return platform::formatNumber(stored.toDouble());
-    case FieldType::Currency: return moneyText(moneyFromStored(stored));
-    case FieldType::Date: return platform::formatDate(toDate(field, stored));
-    case FieldType::Boolean: return toBool(field, stored) ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Untyped: break;
+    case FieldType::AutoInc:
+        return QString::number(stored.toInt64());
+    case FieldType::Float:
+        return platform::formatNumber(stored.toDouble());
+    case FieldType::Currency:
+        return moneyText(moneyFromStored(stored));
+    case FieldType::Date:
+        return platform::formatDate(toDate(field, stored));
+    case FieldType::Boolean:
+        return toBool(field, stored) ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Untyped:
+        break;
     }
     return stored.toString();
 }
@@ -76,9 +88,12 @@ core::Money toMoney(const FieldDef& field, const Value& stored)
         return core::Money();
     switch (field.type) {
     case FieldType::Currency:
-    case FieldType::Untyped: return moneyFromStored(stored);
-    case FieldType::Float: return core::Money::fromDouble(stored.toDouble());
-    case FieldType::Text: return platform::parseMoney(stored.toString()).value_or(core::Money());
+    case FieldType::Untyped:
+        return moneyFromStored(stored);
+    case FieldType::Float:
+        return core::Money::fromDouble(stored.toDouble());
+    case FieldType::Text:
+        return platform::parseMoney(stored.toString()).value_or(core::Money());
     default:
         if (stored.kind() == Value::Kind::Real)
             return core::Money::fromDouble(stored.toDouble());
@@ -144,9 +159,12 @@ Value fromStored(const FieldDef& field, const Value& value, const QString& table
             return Value();
         return Value(field.size > 0 && t.size() > field.size ? t.left(field.size) : t);
     }
-    case FieldType::Float: return Value(value.toDouble());
-    case FieldType::Boolean: return Value(value.toDouble() != 0);
-    default: return Value(value.toInt64());
+    case FieldType::Float:
+        return Value(value.toDouble());
+    case FieldType::Boolean:
+        return Value(value.toDouble() != 0);
+    default:
+        return Value(value.toInt64());
     }
 }
 
@@ -188,7 +206,8 @@ Value fromString(const FieldDef& field, const QString& text, const QString& tabl
             return Value(*b);
         invalid(field, text, table);
     case FieldType::Text:
-    case FieldType::Untyped: break;
+    case FieldType::Untyped:
+        break;
     }
     return Value(text);
 }
@@ -197,34 +216,48 @@ Value fromMoney(const FieldDef& field, core::Money amount)
 {
     switch (field.type) {
     case FieldType::Currency:
-    case FieldType::Untyped: return Value(amount);
-    case FieldType::Float: return Value(amount.toDouble());
-    case FieldType::Text: return fromStored(field, Value(amount.toFixed(4)), QString());
-    default: return Value(amount.roundedToUnits().raw() / core::Money::Scale);
+    case FieldType::Untyped:
+        return Value(amount);
+    case FieldType::Float:
+        return Value(amount.toDouble());
+    case FieldType::Text:
+        return fromStored(field, Value(amount.toFixed(4)), QString());
+    default:
+        return Value(amount.roundedToUnits().raw() / core::Money::Scale);
     }
 }
 
 Value fromInt(const FieldDef& field, std::int64_t number)
 {
     switch (field.type) {
-    case FieldType::Currency: return Value(core::Money::fromUnits(number));
-    case FieldType::Float: return Value(double(number));
-    case FieldType::Boolean: return Value(number != 0);
-    case FieldType::Text: return fromStored(field, Value(QString::number(number)), QString());
-    default: return Value(number);
+    case FieldType::Currency:
+        return Value(core::Money::fromUnits(number));
+    case FieldType::Float:
+        return Value(double(number));
+    case FieldType::Boolean:
+        return Value(number != 0);
+    case FieldType::Text:
+        return fromStored(field, Value(QString::number(number)), QString());
+    default:
+        return Value(number);
     }
 }
 
 Value fromDouble(const FieldDef& field, double number)
 {
     switch (field.type) {
-    case FieldType::Currency: return Value(core::Money::fromDouble(number));
+    case FieldType::Currency:
+        return Value(core::Money::fromDouble(number));
     case FieldType::Untyped:
-    case FieldType::Float: return Value(number);
-    case FieldType::Boolean: return Value(number != 0);
-    case FieldType::Text: return fromStored(field, Value(QString::number(number, 'g', 15)), QString());
-    default: return Value(static_cast<std::int64_t>(std::llround(number)));
+    case FieldType::Float:
+        return Value(number);
+    case FieldType::Boolean:
+        return Value(number != 0);
+    case FieldType::Text:
+        return fromStored(field, Value(QString::number(number, 'g', 15)), QString());
+    default:
+        return Value(static_cast<std::int64_t>(std::llround(number)));
     }
 }
 
-} // namespace data::convert
+}  // namespace data::convert

@@ -29,4 +29,4 @@ Value fromMoney(const FieldDef& field, core::Money amount);
 Value fromInt(const FieldDef& field, std::int64_t number);
 Value fromDouble(const FieldDef& field, double number);
 
-} // namespace data::convert
+}  // namespace data::convert

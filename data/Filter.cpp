@@ -45,9 +45,9 @@ private:
 
     [[noreturn]] void error(const QString& what) const
     {
-        throw EngineError(InvalidFilter, QStringLiteral("Filter of table \"%1\": %2 at position %3")
-                                             .arg(m_table, what)
-                                             .arg(m_token.position + 1));
+        throw EngineError(
+            InvalidFilter,
+            QStringLiteral("Filter of table \"%1\": %2 at position %3").arg(m_table, what).arg(m_token.position + 1));
     }
 
     void advance()
@@ -110,13 +110,13 @@ private:
                 ++m_pos;
             m_token.text = m_text.mid(start, m_pos - start);
             const QString upper = m_token.text.toUpper();
-            m_token.kind = upper == QLatin1String("AND")     ? Tok::And
-                         : upper == QLatin1String("OR")    ? Tok::Or
-                         : upper == QLatin1String("NOT")   ? Tok::Not
-                         : upper == QLatin1String("NULL")  ? Tok::Null
-                         : upper == QLatin1String("TRUE")  ? Tok::True
-                         : upper == QLatin1String("FALSE") ? Tok::False
-                                                           : Tok::Name;
+            m_token.kind = upper == QLatin1String("AND") ? Tok::And
+                : upper == QLatin1String("OR")           ? Tok::Or
+                : upper == QLatin1String("NOT")          ? Tok::Not
+                : upper == QLatin1String("NULL")         ? Tok::Null
+                : upper == QLatin1String("TRUE")         ? Tok::True
+                : upper == QLatin1String("FALSE")        ? Tok::False
+                                                         : Tok::Name;
         } else {
             error(QStringLiteral("unexpected character \"%1\"").arg(c));
         }
@@ -170,16 +170,20 @@ private:
                 if (m_fields[i].name.compare(m_token.text, Qt::CaseInsensitive) == 0 && !m_fields[i].calculated)
                     o.field = i;
             if (o.field < 0)
-                throw EngineError(FieldNotFound,
-                                  QStringLiteral("Filter of table \"%1\": field \"%2\" not found").arg(m_table, m_token.text));
+                throw EngineError(
+                    FieldNotFound,
+                    QStringLiteral("Filter of table \"%1\": field \"%2\" not found").arg(m_table, m_token.text));
             break;
         }
         case Tok::String:
         case Tok::Number:
         case Tok::Null:
         case Tok::True:
-        case Tok::False: o.literal = m_token; break;
-        default: error(QStringLiteral("a field or a value expected"));
+        case Tok::False:
+            o.literal = m_token;
+            break;
+        default:
+            error(QStringLiteral("a field or a value expected"));
         }
         advance();
         return o;
@@ -221,7 +225,8 @@ private:
         if (right.isField) {
             // NOCASE folds only A-Z: ignoring the case of every letter compares folded texts.
             if (!collate.isEmpty() && equality && m_fields[right.field].type == FieldType::Text)
-                return QStringLiteral("(casefold(%1) %2 casefold(%3))").arg(column, op, sqlite::quote(m_fields[right.field].name));
+                return QStringLiteral("(casefold(%1) %2 casefold(%3))")
+                    .arg(column, op, sqlite::quote(m_fields[right.field].name));
             return QStringLiteral("(%1%2 %3 %4)").arg(column, collate, op, sqlite::quote(m_fields[right.field].name));
         }
 
@@ -263,17 +268,22 @@ private:
     Value literalFor(const FieldDef& field, const Token& lit) const
     {
         switch (lit.kind) {
-        case Tok::True: return Value(true);
-        case Tok::False: return Value(false);
+        case Tok::True:
+            return Value(true);
+        case Tok::False:
+            return Value(false);
         case Tok::Number: {
             bool ok = false;
             const double d = lit.text.toDouble(&ok);
             if (!ok)
                 error(QStringLiteral("\"%1\" is not a number").arg(lit.text));
             switch (field.type) {
-            case FieldType::Text: return Value(lit.text);
-            case FieldType::Currency: return Value(core::Money::fromDouble(d));
-            case FieldType::Float: return Value(d);
+            case FieldType::Text:
+                return Value(lit.text);
+            case FieldType::Currency:
+                return Value(core::Money::fromDouble(d));
+            case FieldType::Float:
+                return Value(d);
             default:
                 if (lit.text.contains(QLatin1Char('.')))
                     return Value(d);
@@ -288,7 +298,8 @@ private:
             } catch (const EngineError&) {
                 error(QStringLiteral("'%1' does not suit field \"%2\"").arg(lit.text, field.name));
             }
-        default: break;
+        default:
+            break;
         }
         return Value();
     }
@@ -301,7 +312,7 @@ private:
     Token m_token;
 };
 
-} // namespace
+}  // namespace
 
 SqlCondition compileFilter(const QString& expression, const QList<FieldDef>& fields, FilterOptions options,
                            const QString& table)
@@ -311,4 +322,4 @@ SqlCondition compileFilter(const QString& expression, const QList<FieldDef>& fie
     return Parser(expression, fields, options, table).parse();
 }
 
-} // namespace data
+}  // namespace data

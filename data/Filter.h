@@ -32,4 +32,4 @@ struct FilterOptions {
 SqlCondition compileFilter(const QString& expression, const QList<FieldDef>& fields, FilterOptions options,
                            const QString& table);
 
-} // namespace data
+}  // namespace data

@@ -46,7 +46,8 @@ void pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int iter
     SHA1_Update(&outer, outerPad, SHA_CBLOCK);
 
     for (unsigned block = 1; length > 0; ++block) {
-        const unsigned char counter[4] = {static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+        const unsigned char counter[4] = {static_cast<unsigned char>(block >> 24),
+                                          static_cast<unsigned char>(block >> 16),
                                           static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
         unsigned char u[SHA_DIGEST_LENGTH];
         unsigned char t[SHA_DIGEST_LENGTH];
@@ -80,7 +81,7 @@ void pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt, int iter
     OPENSSL_cleanse(outerPad, sizeof outerPad);
 }
 
-} // namespace
+}  // namespace
 
 QByteArray rawKey(const QString& password, const QByteArray& salt)
 {
@@ -124,4 +125,4 @@ QByteArray readSalt(const QString& path)
     return salt.size() == SaltSize ? salt : QByteArray();
 }
 
-} // namespace data
+}  // namespace data

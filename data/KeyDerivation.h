@@ -22,4 +22,4 @@ QByteArray newSalt();
 // The first 16 bytes of the file (the salt of an encrypted table); empty when unreadable.
 QByteArray readSalt(const QString& path);
 
-} // namespace data
+}  // namespace data

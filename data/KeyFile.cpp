@@ -17,16 +17,14 @@ namespace {
 const QString FileName = QStringLiteral("Zovidu.keys");
 const QString Section = QStringLiteral("Tables");
 
-} // namespace
+}  // namespace
 
-QString KeyFile::pathInProgramFolder(const QString& programFolder)
-{
-    return QDir(programFolder).filePath(FileName);
-}
+QString KeyFile::pathInProgramFolder(const QString& programFolder) { return QDir(programFolder).filePath(FileName); }
 
 QString KeyFile::pathForDataFolder(const QString& dataFolder)
 {
-    return QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath() + QStringLiteral("/..")) + QLatin1Char('/') + FileName;
+    return QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath() + QStringLiteral("/..")) + QLatin1Char('/')
+        + FileName;
 }
 
 QString KeyFile::generatePassword()
@@ -60,8 +58,8 @@ bool KeyFile::createIfMissing(const QString& programFolder, QString* errorText)
     QFile file(path);
     // Owner-only before the first byte is written, so no secret is ever readable by others.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(content) != content.size()
-        || !file.flush()) {
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(content) != content.size() || !file.flush()) {
         if (errorText)
             *errorText = file.errorString();
         if (file.isOpen()) {
@@ -79,4 +77,4 @@ QString tablePassword(const QString& dataFolder, const QString& table)
     return keys.readString(Section, table, QString());
 }
 
-} // namespace data
+}  // namespace data

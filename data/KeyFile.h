@@ -25,4 +25,4 @@ public:
 // file or the key is missing (opening the table then fails with a clear engine error).
 QString tablePassword(const QString& dataFolder, const QString& table);
 
-} // namespace data
+}  // namespace data

@@ -8,8 +8,8 @@ namespace data::keyposition {
 
 namespace {
 
-constexpr int Slots = 129;        // the ASCII codes, then one slot for every other character
-constexpr int MaxDecoded = 24;    // characters of an interpolated text at most
+constexpr int Slots = 129;      // the ASCII codes, then one slot for every other character
+constexpr int MaxDecoded = 24;  // characters of an interpolated text at most
 
 // The kinds of character. Those the ends of a scale hold share it; the others get next to
 // nothing, so that keys of digits only, or names, spread over the whole scale.
@@ -28,10 +28,7 @@ unsigned kindOf(int slot)
     return slot == 128 ? Foreign : Sign;
 }
 
-int slotOf(QChar c)
-{
-    return c.unicode() < 128 ? int(c.unicode()) : 128;
-}
+int slotOf(QChar c) { return c.unicode() < 128 ? int(c.unicode()) : 128; }
 
 unsigned kindsOf(const QString& text, qsizetype from)
 {
@@ -140,23 +137,18 @@ struct TextEnds {
     double lo, hi;
 
     explicit TextEnds(const KeyScale& scale)
-        : low(folded(scale.low.toString(), scale.caseInsensitive)),
-          high(folded(scale.high.toString(), scale.caseInsensitive)), shared(commonPrefix(low, high)),
-          alphabet(scale.caseInsensitive, kindsOf(low, shared) | kindsOf(high, shared)),
-          lo(encode(low, shared, alphabet)), hi(encode(high, shared, alphabet))
-    {
-    }
+        : low(folded(scale.low.toString(), scale.caseInsensitive))
+        , high(folded(scale.high.toString(), scale.caseInsensitive))
+        , shared(commonPrefix(low, high))
+        , alphabet(scale.caseInsensitive, kindsOf(low, shared) | kindsOf(high, shared))
+        , lo(encode(low, shared, alphabet))
+        , hi(encode(high, shared, alphabet))
+    { }
 };
 
-bool isNumber(const Value& v)
-{
-    return v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Real;
-}
+bool isNumber(const Value& v) { return v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Real; }
 
-bool isText(const Value& v)
-{
-    return v.kind() == Value::Kind::Text;
-}
+bool isText(const Value& v) { return v.kind() == Value::Kind::Text; }
 
 bool sameKey(const Value& a, const Value& b, bool caseInsensitive)
 {
@@ -165,7 +157,7 @@ bool sameKey(const Value& a, const Value& b, bool caseInsensitive)
     return a == b;
 }
 
-} // namespace
+}  // namespace
 
 KeyScale scaleBetween(const std::vector<Value>& first, const std::vector<Value>& last,
                       const std::vector<bool>& caseInsensitive)
@@ -216,9 +208,10 @@ Value valueAt(const KeyScale& scale, double fraction)
         return Value(scale.low.toDouble() + fraction * (scale.high.toDouble() - scale.low.toDouble()));
     if (isText(scale.low) && isText(scale.high)) {
         const TextEnds ends(scale);
-        return Value(ends.low.left(ends.shared) + decode(ends.lo + fraction * (ends.hi - ends.lo), (ends.hi - ends.lo) * 1e-9, ends.alphabet));
+        return Value(ends.low.left(ends.shared)
+                     + decode(ends.lo + fraction * (ends.hi - ends.lo), (ends.hi - ends.lo) * 1e-9, ends.alphabet));
     }
     return scale.low;
 }
 
-} // namespace data::keyposition
+}  // namespace data::keyposition

@@ -31,4 +31,4 @@ double fractionOf(const KeyScale& scale, const Value& value);
 // A value of the scale's field at about `fraction` (0..1) between its ends.
 Value valueAt(const KeyScale& scale, double fraction);
 
-} // namespace data::keyposition
+}  // namespace data::keyposition

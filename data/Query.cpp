@@ -17,7 +17,7 @@ namespace {
 const QString NoSuchTable = QStringLiteral("no such table: ");
 const QString UnknownDatabase = QStringLiteral("unknown database ");
 
-} // namespace
+}  // namespace
 
 // Lets SQLite report to the query's progress while a statement runs, every few thousand
 // steps of its machine, and stop the statement when the user has cancelled.
@@ -46,14 +46,9 @@ private:
     Query& m_query;
 };
 
-Query::Query(Session& session) : m_session(session)
-{
-}
+Query::Query(Session& session) : m_session(session) { }
 
-Query::~Query()
-{
-    close();
-}
+Query::~Query() { close(); }
 
 void Query::setSql(const QString& sql)
 {
@@ -61,10 +56,7 @@ void Query::setSql(const QString& sql)
     m_sql = sql;
 }
 
-void Query::setSql(const QStringList& lines)
-{
-    setSql(lines.join(QLatin1Char('\n')));
-}
+void Query::setSql(const QStringList& lines) { setSql(lines.join(QLatin1Char('\n'))); }
 
 void Query::setParam(const QString& name, const Value& value)
 {
@@ -85,10 +77,7 @@ Value Query::param(const QString& name) const
     return Value();
 }
 
-void Query::clearParams()
-{
-    m_params.clear();
-}
+void Query::clearParams() { m_params.clear(); }
 
 std::unique_ptr<sqlite::Statement> Query::prepare()
 {
@@ -109,8 +98,9 @@ std::unique_ptr<sqlite::Statement> Query::prepare()
                     }
                 }
                 if (!found)
-                    throw EngineError(InvalidParameter, QStringLiteral("Query parameter \"%1\" has no value")
-                                                            .arg(name.isEmpty() ? QStringLiteral("?") : name));
+                    throw EngineError(InvalidParameter,
+                                      QStringLiteral("Query parameter \"%1\" has no value")
+                                          .arg(name.isEmpty() ? QStringLiteral("?") : name));
             }
             return statement;
         } catch (const EngineError& e) {
@@ -123,7 +113,8 @@ std::unique_ptr<sqlite::Statement> Query::prepare()
             QString table;
             if (missingTable >= 0) {
                 table = e.message().mid(missingTable + NoSuchTable.size()).trimmed();
-                if (const qsizetype dot = table.lastIndexOf(QLatin1Char('.')); dot >= 0 && !table.endsWith(QLatin1Char('.')))
+                if (const qsizetype dot = table.lastIndexOf(QLatin1Char('.'));
+                    dot >= 0 && !table.endsWith(QLatin1Char('.')))
                     table = table.mid(dot + 1);
             } else {
                 table = e.message().mid(missingSchema + UnknownDatabase.size()).trimmed();
@@ -193,21 +184,16 @@ bool Query::readMore(int rows)
 
 void Query::readAll()
 {
-    while (!m_reading && readMore(4096)) {
-    }
+    while (!m_reading && readMore(4096)) { }
 }
 
 bool Query::reach(int rows)
 {
-    while (!m_reading && m_rows.size() < rows && readMore(std::max(256, rows - m_rows.size()))) {
-    }
+    while (!m_reading && m_rows.size() < rows && readMore(std::max(256, rows - m_rows.size()))) { }
     return m_rows.size() >= rows;
 }
 
-bool Query::isCancellation(const EngineError& error)
-{
-    return (error.sqliteCode() & 0xff) == SQLITE_INTERRUPT;
-}
+bool Query::isCancellation(const EngineError& error) { return (error.sqliteCode() & 0xff) == SQLITE_INTERRUPT; }
 
 int Query::recordCount()
 {
@@ -220,8 +206,7 @@ int Query::execute()
     close();
     auto statement = prepare();
     ProgressHandler reporting(*this);
-    while (statement->step()) {
-    }
+    while (statement->step()) { }
     return sqlite3_changes(m_session.db());
 }
 
@@ -301,10 +286,7 @@ void Query::prior()
         moveTo(m_position, true, m_rows.empty());
 }
 
-Bookmark Query::bookmark() const
-{
-    return m_open && !m_rows.empty() ? Bookmark::of(m_position + 1) : Bookmark();
-}
+Bookmark Query::bookmark() const { return m_open && !m_rows.empty() ? Bookmark::of(m_position + 1) : Bookmark(); }
 
 bool Query::gotoBookmark(const Bookmark& bookmark)
 {
@@ -316,8 +298,8 @@ bool Query::gotoBookmark(const Bookmark& bookmark)
 
 bool Query::bookmarkValid(const Bookmark& bookmark)
 {
-    return m_open && bookmark.isValid() && bookmark.id >= 1 && bookmark.id <= std::numeric_limits<int>::max() &&
-           reach(int(bookmark.id));
+    return m_open && bookmark.isValid() && bookmark.id >= 1 && bookmark.id <= std::numeric_limits<int>::max()
+        && reach(int(bookmark.id));
 }
 
 std::vector<Bookmark> Query::bookmarksAfter(const Bookmark& after, int count)
@@ -376,4 +358,4 @@ std::vector<DataSet::StoredRow> Query::readRows(const std::vector<Bookmark>& boo
     return out;
 }
 
-} // namespace data
+}  // namespace data

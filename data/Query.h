@@ -113,4 +113,4 @@ private:
     friend class ProgressHandler;
 };
 
-} // namespace data
+}  // namespace data

@@ -14,9 +14,10 @@ namespace {
 constexpr int SliceMilliseconds = 20;
 constexpr int RowsBetweenClockReads = 500;
 
-} // namespace
+}  // namespace
 
-QueryReadAhead::QueryReadAhead(Query& query, QObject* parent) : QObject(parent), m_query(query), m_timer(new QTimer(this))
+QueryReadAhead::QueryReadAhead(Query& query, QObject* parent)
+    : QObject(parent), m_query(query), m_timer(new QTimer(this))
 {
     m_timer->setInterval(0);
     connect(m_timer, &QTimer::timeout, this, &QueryReadAhead::readSlice);
@@ -43,4 +44,4 @@ void QueryReadAhead::readSlice()
     m_timer->stop();
 }
 
-} // namespace data
+}  // namespace data

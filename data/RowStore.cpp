@@ -25,7 +25,7 @@ T take(const char*& in)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 void RowStore::clear()
 {
@@ -103,4 +103,4 @@ std::int64_t RowStore::bytes() const
     return total;
 }
 
-} // namespace data
+}  // namespace data

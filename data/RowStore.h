@@ -23,8 +23,8 @@ public:
     std::int64_t bytes() const;
 
 private:
-    std::vector<QByteArray> m_chunks;     // filled one after the other
-    std::vector<std::uint64_t> m_rows;    // chunk << 32 | offset of each row
+    std::vector<QByteArray> m_chunks;   // filled one after the other
+    std::vector<std::uint64_t> m_rows;  // chunk << 32 | offset of each row
 };
 
-} // namespace data
+}  // namespace data

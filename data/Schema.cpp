@@ -29,7 +29,8 @@ TableDef customers(int version)
                 version == 1 ? text("Postcode", 30) : text("Zip", 15), text("State", 30), text("Phone", 25),
                 text("Fax", 25), text("Mobile", 25), text("E-mail", 60), of("Total sales", FieldType::Currency),
                 of("Periods sales", FieldType::Currency), of("Registered", FieldType::Date),
-                of("Last invoice", FieldType::Date), of("Warning", FieldType::Boolean), of("Discount", FieldType::Float)};
+                of("Last invoice", FieldType::Date), of("Warning", FieldType::Boolean),
+                of("Discount", FieldType::Float)};
     if (version >= 2)
         t.fields.append(text("Note", 10));
     if (version >= 3) {
@@ -143,7 +144,7 @@ TableDef printHeads()
 {
     TableDef t;
     t.name = QStringLiteral("Printhead");
-    t.fields = {of("ID", FieldType::Integer), text("Document", 15),      text("Invoice no", 15),
+    t.fields = {of("ID", FieldType::Integer),        text("Document", 15), text("Invoice no", 15),
                 of("Invoice date", FieldType::Date), text("Customer", 50), of("Total", FieldType::Currency)};
     t.indexes = {IndexDef::insertionOrder()};
     return t;
@@ -186,8 +187,9 @@ TableDef notes()
 {
     TableDef t;
     t.name = QStringLiteral("Notes");
-    t.fields = {of("Date", FieldType::Date), text("Note", 40), of("Group", FieldType::Integer),
-                of("Sum", FieldType::Currency), of("IntraDay", FieldType::Integer), text("Type", 2)};
+    t.fields = {of("Date", FieldType::Date),        text("Note", 40),
+                of("Group", FieldType::Integer),    of("Sum", FieldType::Currency),
+                of("IntraDay", FieldType::Integer), text("Type", 2)};
     // No key of its own: rows with equal keys keep the order in which they were added.
     t.indexes = {IndexDef::insertionOrder(), index("Date", {QStringLiteral("Date")}, true),
                  index("Intraday", {QStringLiteral("Date"), QStringLiteral("IntraDay")})};
@@ -239,7 +241,7 @@ std::optional<TableDef> build(const QString& name, int version)
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 const QList<TableDef>& Schema::tables()
 {
@@ -274,10 +276,7 @@ std::optional<TableDef> Schema::table(const QString& name)
     return std::nullopt;
 }
 
-std::optional<TableDef> Schema::table(const QString& name, int version)
-{
-    return build(name, version);
-}
+std::optional<TableDef> Schema::table(const QString& name, int version) { return build(name, version); }
 
 bool Schema::isEncrypted(const QString& name)
 {
@@ -285,4 +284,4 @@ bool Schema::isEncrypted(const QString& name)
     return t && t->encrypted;
 }
 
-} // namespace data
+}  // namespace data

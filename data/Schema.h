@@ -26,4 +26,4 @@ public:
     static bool isEncrypted(const QString& name);
 };
 
-} // namespace data
+}  // namespace data

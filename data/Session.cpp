@@ -36,27 +36,26 @@ void keepMemoryAlive()
 {
     static struct Keeper {
         sqlite3* db = nullptr;
-        Keeper() { sqlite3_open_v2(MemoryUri, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr); }
+        Keeper()
+        {
+            sqlite3_open_v2(MemoryUri, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+        }
         ~Keeper() { sqlite3_close_v2(db); }
     } keeper;
 }
 
-QString tableContext(const QString& table)
-{
-    return QStringLiteral("table \"%1\"").arg(table);
-}
+QString tableContext(const QString& table) { return QStringLiteral("table \"%1\"").arg(table); }
 
 QString fileUri(const QString& path)
 {
-    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
+    return QStringLiteral("file:")
+        + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
         + QStringLiteral("?mode=rw");
 }
 
-} // namespace
+}  // namespace
 
-Session::Session(const QString& name, const QString& dataFolder) : m_name(name), m_folder(dataFolder)
-{
-}
+Session::Session(const QString& name, const QString& dataFolder) : m_name(name), m_folder(dataFolder) { }
 
 Session::~Session()
 {
@@ -89,20 +88,11 @@ void Session::removePassword(const QString& password)
     m_passwords.removeIf([&](const Password& p) { return p.password == password; });
 }
 
-void Session::addTablePassword(const QString& table)
-{
-    addPassword(tablePassword(m_folder, table), table);
-}
+void Session::addTablePassword(const QString& table) { addPassword(tablePassword(m_folder, table), table); }
 
-void Session::removeTablePassword(const QString& table)
-{
-    removePassword(tablePassword(m_folder, table));
-}
+void Session::removeTablePassword(const QString& table) { removePassword(tablePassword(m_folder, table)); }
 
-void Session::removeAllPasswords()
-{
-    m_passwords.clear();
-}
+void Session::removeAllPasswords() { m_passwords.clear(); }
 
 void Session::open()
 {
@@ -112,15 +102,20 @@ void Session::open()
         throw EngineError(TableNotFound, QStringLiteral("The data folder \"%1\" does not exist").arg(m_folder));
     const QByteArray path = QDir(m_folder).filePath(QStringLiteral(".Sessions.db")).toUtf8();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         // Said plainly: the usual cause is a folder the program may not write in.
         if (!folderIsWritable(m_folder))
-            throw EngineError(SqlError, QStringLiteral("The data folder \"%1\" is read-only: the tables cannot be opened "
-                                                       "there.").arg(QDir::toNativeSeparators(m_folder)), rc);
-        throw EngineError(SqlError, QStringLiteral("The data folder \"%1\" cannot be opened: %2").arg(m_folder, message), rc);
+            throw EngineError(SqlError,
+                              QStringLiteral("The data folder \"%1\" is read-only: the tables cannot be opened "
+                                             "there.")
+                                  .arg(QDir::toNativeSeparators(m_folder)),
+                              rc);
+        throw EngineError(SqlError,
+                          QStringLiteral("The data folder \"%1\" cannot be opened: %2").arg(m_folder, message), rc);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
@@ -193,7 +188,8 @@ Session::Attachment Session::attach(const QString& table, const QString& folder)
 
     const QString path = resolveFile(table, where);
     if (path.isEmpty())
-        throw EngineError(TableNotFound, QStringLiteral("Table \"%1\" does not exist in the folder \"%2\"").arg(table, where));
+        throw EngineError(TableNotFound,
+                          QStringLiteral("Table \"%1\" does not exist in the folder \"%2\"").arg(table, where));
     const QString schema = QFileInfo(path).completeBaseName();
     const QString key = schema.toLower();
     if (auto it = m_attached.find(key); it != m_attached.end()) {
@@ -206,12 +202,14 @@ Session::Attachment Session::attach(const QString& table, const QString& folder)
     }
     detachUnused();
     if (m_transactionDepth > 0)
-        throw EngineError(SqlError, QStringLiteral("Table \"%1\" cannot be opened while a transaction is "
-                                                   "open: open it before the transaction begins")
-                                        .arg(table));
+        throw EngineError(SqlError,
+                          QStringLiteral("Table \"%1\" cannot be opened while a transaction is "
+                                         "open: open it before the transaction begins")
+                              .arg(table));
     if (int(m_attached.size()) >= MaxTablesPerSession)
-        throw EngineError(TableLimit,
-                          QStringLiteral("Session \"%1\" cannot open table \"%2\": too many tables open").arg(m_name, table));
+        throw EngineError(
+            TableLimit,
+            QStringLiteral("Session \"%1\" cannot open table \"%2\": too many tables open").arg(m_name, table));
 
     Attached info;
     info.path = path;
@@ -228,7 +226,8 @@ void Session::attachFile(const QString& schema, const QString& path, const QStri
     const qint64 size = file.size();
     file.close();
     const QString notATable =
-        QStringLiteral("Table \"%1\" cannot be opened: its file is not a table of the program or is damaged").arg(table);
+        QStringLiteral("Table \"%1\" cannot be opened: its file is not a table of the program or is damaged")
+            .arg(table);
     if (header.size() < 16)
         throw EngineError(NotATable, notATable);
 
@@ -317,8 +316,8 @@ void Session::attachFile(const QString& schema, const QString& path, const QStri
                          .arg(m_transactionDepth > 0 ? WritingCacheKiB : ReadingCacheKiB),
                      ctx);
     } catch (...) {
-        sqlite3_exec(m_db, QStringLiteral("DETACH DATABASE %1").arg(quote(schema)).toUtf8().constData(), nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(m_db, QStringLiteral("DETACH DATABASE %1").arg(quote(schema)).toUtf8().constData(), nullptr,
+                     nullptr, nullptr);
         throw;
     }
 }
@@ -359,7 +358,8 @@ void Session::detachUnused()
             continue;
         }
         m_cache->clear();
-        const QByteArray sql = QStringLiteral("DETACH DATABASE %1").arg(quote(QFileInfo(it->second.path).completeBaseName())).toUtf8();
+        const QByteArray sql =
+            QStringLiteral("DETACH DATABASE %1").arg(quote(QFileInfo(it->second.path).completeBaseName())).toUtf8();
         if (sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
             it = m_attached.erase(it);
         else
@@ -384,10 +384,11 @@ TableDef Session::tableStructure(const QString& table, const QString& folder)
 bool Session::memoryTableExists(const QString& table)
 {
     ensureMemory();
-    sqlite::Statement s(m_db,
-                        QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
-                            .arg(quote(MemoryFolder)),
-                        tableContext(table));
+    sqlite::Statement s(
+        m_db,
+        QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+            .arg(quote(MemoryFolder)),
+        tableContext(table));
     s.bind(1, Value(table));
     return s.step();
 }
@@ -404,7 +405,8 @@ void Session::createMemoryTable(const TableDef& def)
 void Session::emptyMemoryTable(const QString& table)
 {
     Attachment a = attach(table, MemoryFolder);
-    sqlite::exec(m_db, QStringLiteral("DELETE FROM %1.%2").arg(quote(MemoryFolder), quote(a.table())), tableContext(table));
+    sqlite::exec(m_db, QStringLiteral("DELETE FROM %1.%2").arg(quote(MemoryFolder), quote(a.table())),
+                 tableContext(table));
 }
 
 void Session::dropMemoryTable(const QString& table)
@@ -413,15 +415,17 @@ void Session::dropMemoryTable(const QString& table)
         return;
     Attachment a = attach(table, MemoryFolder);
     m_cache->clear();
-    sqlite::exec(m_db, QStringLiteral("DROP TABLE %1.%2").arg(quote(MemoryFolder), quote(a.table())), tableContext(table));
+    sqlite::exec(m_db, QStringLiteral("DROP TABLE %1.%2").arg(quote(MemoryFolder), quote(a.table())),
+                 tableContext(table));
 }
 
 void Session::setCacheSizes(int kibibytes)
 {
     for (const auto& [key, info] : m_attached) {
         const QString schema = QFileInfo(info.path).completeBaseName();
-        sqlite3_exec(m_db, QStringLiteral("PRAGMA %1.cache_size = -%2").arg(quote(schema)).arg(kibibytes).toUtf8().constData(),
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            m_db, QStringLiteral("PRAGMA %1.cache_size = -%2").arg(quote(schema)).arg(kibibytes).toUtf8().constData(),
+            nullptr, nullptr, nullptr);
     }
 }
 
@@ -482,17 +486,14 @@ void Session::unregisterTable(Table* table)
     m_tables.erase(std::remove(m_tables.begin(), m_tables.end(), table), m_tables.end());
 }
 
-Session::Transaction::Transaction(Session& session) : m_session(session), m_level(session.beginLevel())
-{
-}
+Session::Transaction::Transaction(Session& session) : m_session(session), m_level(session.beginLevel()) { }
 
 Session::Transaction::~Transaction()
 {
     if (!m_done) {
         try {
             m_session.rollbackLevel(m_level);
-        } catch (...) {
-        }
+        } catch (...) { }
     }
 }
 
@@ -513,19 +514,21 @@ void Session::Transaction::rollback()
 }
 
 Session::Attachment::Attachment(Session* session, QString schema, QString table, bool encrypted)
-    : m_session(session), m_sessionAlive(session->m_alive), m_schema(std::move(schema)), m_table(std::move(table)),
-      m_encrypted(encrypted)
-{
-}
+    : m_session(session)
+    , m_sessionAlive(session->m_alive)
+    , m_schema(std::move(schema))
+    , m_table(std::move(table))
+    , m_encrypted(encrypted)
+{ }
 
-Session::Attachment::~Attachment()
-{
-    release();
-}
+Session::Attachment::~Attachment() { release(); }
 
 Session::Attachment::Attachment(Attachment&& other) noexcept
-    : m_session(other.m_session), m_sessionAlive(std::move(other.m_sessionAlive)), m_schema(std::move(other.m_schema)),
-      m_table(std::move(other.m_table)), m_encrypted(other.m_encrypted)
+    : m_session(other.m_session)
+    , m_sessionAlive(std::move(other.m_sessionAlive))
+    , m_schema(std::move(other.m_schema))
+    , m_table(std::move(other.m_table))
+    , m_encrypted(other.m_encrypted)
 {
     other.m_session = nullptr;
 }
@@ -554,4 +557,4 @@ void Session::Attachment::release()
     }
 }
 
-} // namespace data
+}  // namespace data

@@ -62,7 +62,7 @@ public:
     bool memoryTableExists(const QString& table);
     void createMemoryTable(const TableDef& def);  // throws TableExists when present
     void emptyMemoryTable(const QString& table);
-    void dropMemoryTable(const QString& table);   // nothing when absent
+    void dropMemoryTable(const QString& table);  // nothing when absent
 
     // All-or-nothing work over several tables of this session. Rolls back unless
     // committed; nested transactions become savepoints of the outer one.
@@ -155,4 +155,4 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
-} // namespace data
+}  // namespace data

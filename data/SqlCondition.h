@@ -15,7 +15,7 @@ struct SqlCondition {
     std::vector<Value> params;
 
     SqlCondition() = default;
-    SqlCondition(QString text, std::vector<Value> values = {}) : sql(std::move(text)), params(std::move(values)) {}
+    SqlCondition(QString text, std::vector<Value> values = {}) : sql(std::move(text)), params(std::move(values)) { }
     bool isEmpty() const { return sql.isEmpty(); }
 
     // This AND other.
@@ -28,4 +28,4 @@ struct SqlCondition {
     }
 };
 
-} // namespace data
+}  // namespace data

@@ -19,19 +19,22 @@ void fail(sqlite3* db, int rc, const QString& context)
     switch (extended) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY:
-        throw EngineError(DuplicateKey, QStringLiteral("Key violation in %1: %2").arg(context, sqliteMessage), extended);
+        throw EngineError(DuplicateKey, QStringLiteral("Key violation in %1: %2").arg(context, sqliteMessage),
+                          extended);
     case SQLITE_CONSTRAINT_NOTNULL:
         throw EngineError(RequiredFieldMissing,
                           QStringLiteral("Required field missing in %1: %2").arg(context, sqliteMessage), extended);
-    default: break;
+    default:
+        break;
     }
     // SUM over the integer columns (money in ten-thousandths) refuses to wrap: the same
     // error as a sum that leaves the range in the program.
     if (sqliteMessage == QLatin1String("integer overflow"))
         throw core::MoneyOverflow();
     if ((extended & 0xff) == SQLITE_READONLY)
-        throw EngineError(SqlError, QStringLiteral("%1: the file or its folder is read-only, so nothing can be saved").arg(context),
-                          extended);
+        throw EngineError(
+            SqlError, QStringLiteral("%1: the file or its folder is read-only, so nothing can be saved").arg(context),
+            extended);
     if ((extended & 0xff) == SQLITE_NOTADB)
         throw EngineError(NotATable, QStringLiteral("%1: %2").arg(context, sqliteMessage), extended);
     throw EngineError(SqlError, QStringLiteral("%1: %2").arg(context, sqliteMessage), extended);
@@ -48,18 +51,21 @@ Statement::Statement(sqlite3* db, const QString& sql, const QString& context) : 
     }
 }
 
-Statement::~Statement()
-{
-    sqlite3_finalize(m_stmt);
-}
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
 
 void Statement::bind(int index, const Value& value)
 {
     int rc = SQLITE_OK;
     switch (value.kind()) {
-    case Value::Kind::Null: rc = sqlite3_bind_null(m_stmt, index); break;
-    case Value::Kind::Integer: rc = sqlite3_bind_int64(m_stmt, index, value.toInt64()); break;
-    case Value::Kind::Real: rc = sqlite3_bind_double(m_stmt, index, value.toDouble()); break;
+    case Value::Kind::Null:
+        rc = sqlite3_bind_null(m_stmt, index);
+        break;
+    case Value::Kind::Integer:
+        rc = sqlite3_bind_int64(m_stmt, index, value.toInt64());
+        break;
+    case Value::Kind::Real:
+        rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+        break;
     case Value::Kind::Text: {
         const QByteArray utf8 = value.toString().toUtf8();
         rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -95,17 +101,17 @@ void Statement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Statement::columnCount() const
-{
-    return sqlite3_column_count(m_stmt);
-}
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
 
 Value Statement::column(int index) const
 {
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER: return Value(static_cast<std::int64_t>(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(m_stmt, index));
-    case SQLITE_NULL: return Value();
+    case SQLITE_INTEGER:
+        return Value(static_cast<std::int64_t>(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT:
+        return Value(sqlite3_column_double(m_stmt, index));
+    case SQLITE_NULL:
+        return Value();
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
         return Value(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index)));
@@ -113,32 +119,21 @@ Value Statement::column(int index) const
     }
 }
 
-QString Statement::columnName(int index) const
-{
-    return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
-}
+QString Statement::columnName(int index) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, index)); }
 
-QString Statement::declaredType(int index) const
-{
-    return QString::fromUtf8(sqlite3_column_decltype(m_stmt, index));
-}
+QString Statement::declaredType(int index) const { return QString::fromUtf8(sqlite3_column_decltype(m_stmt, index)); }
 
-bool Statement::isBusy() const
-{
-    return sqlite3_stmt_busy(m_stmt) != 0;
-}
+bool Statement::isBusy() const { return sqlite3_stmt_busy(m_stmt) != 0; }
 
 void exec(sqlite3* db, const QString& sql, const QString& context)
 {
     Statement s(db, sql, context);
-    while (s.step()) {
-    }
+    while (s.step()) { }
 }
 
 StatementCache::Lease::Lease(Statement* statement, std::unique_ptr<Statement> owned, bool* inUse)
     : m_statement(statement), m_owned(std::move(owned)), m_inUse(inUse)
-{
-}
+{ }
 
 StatementCache::Lease::Lease(Lease&& other) noexcept
     : m_statement(other.m_statement), m_owned(std::move(other.m_owned)), m_inUse(other.m_inUse)
@@ -184,4 +179,4 @@ void StatementCache::clear()
     }
 }
 
-} // namespace data::sqlite
+}  // namespace data::sqlite

@@ -30,8 +30,8 @@ public:
 
     void bind(int index, const Value& value);  // 1-based, as SQLite counts
     void bindAll(const std::vector<Value>& values);
-    bool step();                               // true while a row is available
-    void reset();                              // also clears the bindings
+    bool step();   // true while a row is available
+    void reset();  // also clears the bindings
 
     int columnCount() const;
     Value column(int index) const;
@@ -71,7 +71,7 @@ public:
         bool* m_inUse;
     };
 
-    explicit StatementCache(sqlite3* db) : m_db(db) {}
+    explicit StatementCache(sqlite3* db) : m_db(db) { }
     Lease get(const QString& sql, const QString& context);
     void clear();  // before the set of attached files changes; leased ones stay
 
@@ -84,4 +84,4 @@ private:
     std::unordered_map<QString, Entry> m_entries;
 };
 
-} // namespace data::sqlite
+}  // namespace data::sqlite

@@ -16,27 +16,24 @@ using sqlite::quote;
 
 constexpr int ReadAhead = 32;  // rows read at a time when walking forward
 
-} // namespace
+}  // namespace
 
 Table::Table(Session& session, const QString& tableName, const QString& folder)
-    : m_session(session), m_tableName(tableName), m_folder(folder),
-      m_context(QStringLiteral("table \"%1\"").arg(tableName))
-{
-}
+    : m_session(session)
+    , m_tableName(tableName)
+    , m_folder(folder)
+    , m_context(QStringLiteral("table \"%1\"").arg(tableName))
+{ }
 
 Table::~Table()
 {
     try {
         close();
-    } catch (...) {
-    }
+    } catch (...) { }
     m_session.unregisterTable(this);
 }
 
-const QString& Table::context() const
-{
-    return m_context;
-}
+const QString& Table::context() const { return m_context; }
 
 void Table::requireOpen() const
 {
@@ -51,15 +48,9 @@ void Table::requireCurrent() const
         throw EngineError(EmptyTable, QStringLiteral("Table \"%1\" has no current row").arg(m_tableName));
 }
 
-const QString& Table::qualifiedName() const
-{
-    return m_sql.table;
-}
+const QString& Table::qualifiedName() const { return m_sql.table; }
 
-const QString& Table::selectList() const
-{
-    return m_sql.select;
-}
+const QString& Table::selectList() const { return m_sql.select; }
 
 // The SQL texts every read and write uses, made once when the table opens.
 void Table::prepareSqlTexts()
@@ -145,10 +136,12 @@ void Table::buildOrder()
         for (const QString& name : index->fields) {
             const int f = m_def.fieldIndex(name);
             if (f < 0)
-                throw EngineError(IndexNotFound, QStringLiteral("Index \"%1\" of table \"%2\" names a missing field")
-                                                     .arg(m_indexName, m_tableName));
-            order.push_back({quote(m_def.fields[f].name) + (index->caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString()), f,
-                             index->caseInsensitive && m_def.fields[f].type == FieldType::Text});
+                throw EngineError(
+                    IndexNotFound,
+                    QStringLiteral("Index \"%1\" of table \"%2\" names a missing field").arg(m_indexName, m_tableName));
+            order.push_back(
+                {quote(m_def.fields[f].name) + (index->caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString()),
+                 f, index->caseInsensitive && m_def.fields[f].type == FieldType::Text});
         }
     }
     order.push_back({QStringLiteral("rowid"), -1, false});
@@ -238,7 +231,6 @@ void Table::resync()
     }
     notify(DataSetEvent::DataChanged);
 }
-
 
 // ---------------------------------------------------------------- navigation
 
@@ -370,12 +362,12 @@ int Table::recNo()
     if (alternatives.isEmpty())
         return 1;
     where.add(SqlCondition(QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')'), params));
-    auto st = m_session.statement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(qualifiedName(), where.sql), context());
+    auto st = m_session.statement(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(qualifiedName(), where.sql),
+                                  context());
     st->bindAll(where.params);
     st->step();
     return int(st->column(0).toInt64()) + 1;
 }
-
 
 // ---------------------------------------------------------------- bookmarks
 
@@ -448,9 +440,9 @@ std::vector<DataSet::StoredRow> Table::readRows(const std::vector<Bookmark>& boo
         marks << QStringLiteral("?");
         params.push_back(Value(b.id));
     }
-    auto st = m_session.statement(
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)").arg(selectList(), qualifiedName(), marks.join(QLatin1Char(','))),
-        context());
+    auto st = m_session.statement(QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
+                                      .arg(selectList(), qualifiedName(), marks.join(QLatin1Char(','))),
+                                  context());
     st->bindAll(params);
     std::map<std::int64_t, std::vector<Value>> byId;
     while (st->step()) {
@@ -465,5 +457,4 @@ std::vector<DataSet::StoredRow> Table::readRows(const std::vector<Bookmark>& boo
     return out;
 }
 
-
-} // namespace data
+}  // namespace data

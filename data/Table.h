@@ -137,13 +137,13 @@ public:
     void clearMaster();
 
     // --- events ---
-    std::function<void(Table&)> onNewRecord;     // after append/insert has filled the defaults
-    std::function<bool(Table&)> beforePost;      // false abandons the post
+    std::function<void(Table&)> onNewRecord;  // after append/insert has filled the defaults
+    std::function<bool(Table&)> beforePost;   // false abandons the post
     std::function<void(Table&)> afterPost;
     std::function<PostErrorAction(Table&, const EngineError&)> onPostError;
-    std::function<bool(Table&)> beforeDelete;    // false abandons the delete
+    std::function<bool(Table&)> beforeDelete;  // false abandons the delete
     std::function<void(Table&)> afterDelete;
-    std::function<void(Table&)> afterScroll;     // another row became current
+    std::function<void(Table&)> afterScroll;  // another row became current
 
     // Called by the session after a rollback: the current row is read again.
     void resync();
@@ -186,7 +186,8 @@ private:
     std::vector<SqlCondition> keysetLevels(const std::vector<Value>& key, bool after) const;
     enum class Columns { All, Keys };
     std::vector<Row> fetch(const SqlCondition& extra, bool descending, int limit, Columns columns = Columns::All) const;
-    std::vector<Row> fetchBeyond(const std::vector<Value>& key, bool after, int limit, Columns columns = Columns::All) const;
+    std::vector<Row> fetchBeyond(const std::vector<Value>& key, bool after, int limit,
+                                 Columns columns = Columns::All) const;
     std::optional<Row> fetchRowId(std::int64_t rowid, bool applyConditions) const;
     ChangeStamp stamp() const;
     const PositionScale* positionScale() const;  // null for an empty table
@@ -254,4 +255,4 @@ private:
     DataSet::Subscription m_masterSubscription;
 };
 
-} // namespace data
+}  // namespace data

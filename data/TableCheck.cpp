@@ -47,7 +47,8 @@ public:
     explicit Connection(const QString& path, bool writable)
     {
         const QByteArray file = QFile::encodeName(path);
-        m_rc = sqlite3_open_v2(file.constData(), &m_db, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
+        m_rc =
+            sqlite3_open_v2(file.constData(), &m_db, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
         if (m_db)
             sqlite3_extended_result_codes(m_db, 1);
     }
@@ -85,12 +86,9 @@ private:
     int m_rc = SQLITE_OK;
 };
 
-bool notADatabase(int rc)
-{
-    return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
-}
+bool notADatabase(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
 
-} // namespace
+}  // namespace
 
 bool folderIsWritable(const QString& folder)
 {
@@ -139,8 +137,9 @@ TableReport checkTableFile(const QString& path, const QString& table, const QStr
     const QString name = [&] {
         sqlite3_stmt* stmt = nullptr;
         QString found;
-        rc = sqlite3_prepare_v2(c.db(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
-                                -1, &stmt, nullptr);
+        rc = sqlite3_prepare_v2(c.db(),
+                                "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", -1,
+                                &stmt, nullptr);
         if (rc == SQLITE_OK) {
             const QByteArray utf8 = table.toUtf8();
             sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -198,22 +197,27 @@ QString describe(const TableReport& report)
 {
     const QString what = QStringLiteral("%1 (%2.db)").arg(holds(report.table), report.table);
     switch (report.fault) {
-    case TableFault::None: return QStringLiteral("%1: in order.").arg(what);
-    case TableFault::Missing: return QStringLiteral("%1: the file is missing.").arg(what);
+    case TableFault::None:
+        return QStringLiteral("%1: in order.").arg(what);
+    case TableFault::Missing:
+        return QStringLiteral("%1: the file is missing.").arg(what);
     case TableFault::NoKeyFile:
         return QStringLiteral("%1: it is encrypted and the key file Zovidu.keys is missing.").arg(what);
     case TableFault::WrongKey:
         return QStringLiteral("%1: the key in Zovidu.keys does not open it (a key file of another installation, "
                               "or the file is damaged).")
             .arg(what);
-    case TableFault::NotATable: return QStringLiteral("%1: the file is not a table of this program.").arg(what);
+    case TableFault::NotATable:
+        return QStringLiteral("%1: the file is not a table of this program.").arg(what);
     case TableFault::NewerVersion:
         return QStringLiteral("%1: it was written by a newer version of the program (table version %2).")
             .arg(what, report.detail);
-    case TableFault::Damaged: return QStringLiteral("%1: the file is damaged (%2).").arg(what, report.detail);
-    case TableFault::Unreadable: return QStringLiteral("%1: the file cannot be read (%2).").arg(what, report.detail);
+    case TableFault::Damaged:
+        return QStringLiteral("%1: the file is damaged (%2).").arg(what, report.detail);
+    case TableFault::Unreadable:
+        return QStringLiteral("%1: the file cannot be read (%2).").arg(what, report.detail);
     }
     return what;
 }
 
-} // namespace data
+}  // namespace data

@@ -43,4 +43,4 @@ QString describe(const TableReport& report);
 // True when the folder exists and new files can be written in it.
 bool folderIsWritable(const QString& folder);
 
-} // namespace data
+}  // namespace data

@@ -17,12 +17,9 @@ using sqlite::quote;
 
 // Any text that begins with `prefix` compares below this bound (U+10FFFF is the highest
 // code point and a non-character that no name contains).
-QString prefixUpperBound(const QString& prefix)
-{
-    return prefix + QString::fromUcs4(U"\U0010FFFF", 1);
-}
+QString prefixUpperBound(const QString& prefix) { return prefix + QString::fromUcs4(U"\U0010FFFF", 1); }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------- reading
 
@@ -56,7 +53,7 @@ SqlCondition Table::computeBaseCondition() const
             where.add(SqlCondition(QStringLiteral("0")));
         else
             where.add(SqlCondition(quote(m_def.fields[m_def.fieldIndex(m_detailField)].name) + QStringLiteral(" = ?"),
-                                    {m_masterValue}));
+                                   {m_masterValue}));
     }
     return where;
 }
@@ -94,7 +91,8 @@ SqlCondition Table::rangeBound(const std::vector<Value>& bound, bool lower) cons
                     continue;  // nothing lies below an empty value
                 parts << QStringLiteral("%1 IS NULL").arg(col);
             } else {
-                parts << QStringLiteral("(%1 %2 ? OR %1 IS NULL)").arg(col, lastLevel ? QStringLiteral("<=") : QStringLiteral("<"));
+                parts << QStringLiteral("(%1 %2 ? OR %1 IS NULL)")
+                             .arg(col, lastLevel ? QStringLiteral("<=") : QStringLiteral("<"));
                 levelParams.push_back(v);
             }
         }
@@ -229,7 +227,6 @@ Table::ChangeStamp Table::stamp() const
     return s;
 }
 
-
 // ---------------------------------------------------------------- ranges, filters, search
 
 void Table::conditionsChanged()
@@ -247,8 +244,9 @@ void Table::setRange(const std::vector<Value>& from, const std::vector<Value>& t
         checkBrowseMode();
         const size_t keyFields = m_order.size() - 1;
         if (from.size() > keyFields || to.size() > keyFields)
-            throw EngineError(IndexNotFound, QStringLiteral("A range on table \"%1\" has more values than its index has fields")
-                                                 .arg(m_tableName));
+            throw EngineError(
+                IndexNotFound,
+                QStringLiteral("A range on table \"%1\" has more values than its index has fields").arg(m_tableName));
     }
     std::vector<Value> lo, hi;
     for (size_t i = 0; i < from.size(); ++i)
@@ -299,15 +297,17 @@ bool Table::locate(const QStringList& fields, const std::vector<Value>& values, 
 {
     requireOpen();
     if (fields.size() != qsizetype(values.size()))
-        throw EngineError(InvalidValue, QStringLiteral("Locate on table \"%1\" needs one value per field").arg(m_tableName));
+        throw EngineError(InvalidValue,
+                          QStringLiteral("Locate on table \"%1\" needs one value per field").arg(m_tableName));
     checkBrowseMode();
     SqlCondition where;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const int f = requireField(fields[i]);
         const FieldDef& def = fieldDefs()[f];
         if (def.calculated)
-            throw EngineError(FieldNotFound, QStringLiteral("Locate on table \"%1\" cannot use calculated field \"%2\"")
-                                                 .arg(m_tableName, def.name));
+            throw EngineError(
+                FieldNotFound,
+                QStringLiteral("Locate on table \"%1\" cannot use calculated field \"%2\"").arg(m_tableName, def.name));
         const QString col = quote(def.name);
         const Value v = convert::fromStored(def, values[i], m_tableName);
         if (v.isNull()) {
@@ -324,14 +324,15 @@ bool Table::locate(const QStringList& fields, const std::vector<Value>& values, 
                     where.add(SqlCondition(QStringLiteral("casefold(substr(%1, 1, ?)) = ?").arg(col),
                                            {Value(qint64(text.toUcs4().size())), Value(casefold::folded(text))}));
                 else
-                    where.add(SqlCondition(QStringLiteral("casefold(%1) = ?").arg(col), {Value(casefold::folded(text))}));
+                    where.add(
+                        SqlCondition(QStringLiteral("casefold(%1) = ?").arg(col), {Value(casefold::folded(text))}));
                 continue;
             }
             const QString collate = options.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString();
             if (options.partial) {
                 // A range rather than LIKE, so an index of the same collation can seek.
                 where.add(SqlCondition(QStringLiteral("%1%2 >= ? AND %1%2 < ?").arg(col, collate),
-                                        {v, Value(prefixUpperBound(v.toString()))}));
+                                       {v, Value(prefixUpperBound(v.toString()))}));
             } else {
                 where.add(SqlCondition(QStringLiteral("%1%2 = ?").arg(col, collate), {v}));
             }
@@ -352,7 +353,8 @@ bool Table::findKey(const std::vector<Value>& values)
     requireOpen();
     checkBrowseMode();
     if (values.empty() || values.size() > m_order.size())
-        throw EngineError(InvalidValue, QStringLiteral("Find key on table \"%1\" needs the index's values").arg(m_tableName));
+        throw EngineError(InvalidValue,
+                          QStringLiteral("Find key on table \"%1\" needs the index's values").arg(m_tableName));
     SqlCondition where;
     for (size_t i = 0; i < values.size(); ++i) {
         const OrderColumn& c = m_order[i];
@@ -369,7 +371,6 @@ bool Table::findKey(const std::vector<Value>& values)
     moveTo(std::move(rows.front()), false, false);
     return true;
 }
-
 
 // ---------------------------------------------------------------- master/detail
 
@@ -439,5 +440,4 @@ void Table::masterMoved()
     first();
 }
 
-
-} // namespace data
+}  // namespace data

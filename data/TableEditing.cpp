@@ -28,7 +28,9 @@ void Table::setFieldValue(int index, const Value& value)
 {
     requireOpen();
     if (index < 0 || index >= storedFieldCount())
-        throw EngineError(FieldNotFound, QStringLiteral("Field number %1 of table \"%2\" cannot be written").arg(index).arg(m_tableName));
+        throw EngineError(
+            FieldNotFound,
+            QStringLiteral("Field number %1 of table \"%2\" cannot be written").arg(index).arg(m_tableName));
     if (!isEditing())
         throw EngineError(NotEditing, QStringLiteral("Table \"%1\" is not in edit or insert state").arg(m_tableName));
     m_buffer[index] = convert::fromStored(fieldDefs()[index], value, m_tableName);
@@ -129,7 +131,8 @@ void Table::edit()
     }
     std::optional<Row> fresh = fetchRowId(m_current->rowid, false);
     if (!fresh)
-        throw EngineError(RecordDeleted, QStringLiteral("The current row of table \"%1\" has been deleted").arg(m_tableName));
+        throw EngineError(RecordDeleted,
+                          QStringLiteral("The current row of table \"%1\" has been deleted").arg(m_tableName));
     m_current = fresh;
     m_buffer = fresh->values;
     m_modified.assign(m_buffer.size(), false);
@@ -169,11 +172,13 @@ void Table::doUpdate()
         return;
     params.push_back(Value(m_current->rowid));
     auto st = m_session.statement(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(qualifiedName(), sets.join(QStringLiteral(", "))), context());
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(qualifiedName(), sets.join(QStringLiteral(", "))),
+        context());
     st->bindAll(params);
     st->step();
     if (sqlite3_changes(m_session.db()) == 0)
-        throw EngineError(RecordDeleted, QStringLiteral("The current row of table \"%1\" has been deleted").arg(m_tableName));
+        throw EngineError(RecordDeleted,
+                          QStringLiteral("The current row of table \"%1\" has been deleted").arg(m_tableName));
 }
 
 bool Table::post()
@@ -317,5 +322,4 @@ void Table::emptyTable()
     notify(DataSetEvent::Scrolled);
 }
 
-
-} // namespace data
+}  // namespace data

@@ -27,7 +27,7 @@ QString displayText(const FieldDef& def, const Value& value)
     return convert::toString(def, value);
 }
 
-} // namespace
+}  // namespace
 
 TableModel::TableModel(DataSet& dataSet, QObject* parent) : QAbstractTableModel(parent), m_dataSet(&dataSet)
 {
@@ -77,10 +77,7 @@ int TableModel::fieldOfColumn(int column) const
     return f;
 }
 
-bool TableModel::inserting() const
-{
-    return m_dataSet && m_dataSet->state() == DataSet::State::Insert;
-}
+bool TableModel::inserting() const { return m_dataSet && m_dataSet->state() == DataSet::State::Insert; }
 
 void TableModel::setWindowRows(int rows)
 {
@@ -367,10 +364,7 @@ int TableModel::rowCount(const QModelIndex& parent) const
     return int(m_bookmarks.size()) + (m_showsInsertRow ? 1 : 0);
 }
 
-int TableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
+int TableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
 
 const std::vector<Value>* TableModel::rowValues(int row) const
 {
@@ -451,8 +445,10 @@ QVariant TableModel::alignmentOfColumn(int column) const
     case FieldType::Float:
     case FieldType::Integer:
     case FieldType::SmallInt:
-    case FieldType::AutoInc: return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
-    default: return QVariant();
+    case FieldType::AutoInc:
+        return QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    default:
+        return QVariant();
     }
 }
 
@@ -521,4 +517,4 @@ void TableModel::titleClicked(int column)
         emit titleClick(m_columns[column].field);
 }
 
-} // namespace data
+}  // namespace data

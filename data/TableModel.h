@@ -103,9 +103,9 @@ signals:
 private:
     void dataSetChanged(DataSetEvent event);
     void reload();
-    void loadFirst();                 // inside a model reset
+    void loadFirst();                         // inside a model reset
     void loadAround(const Bookmark& centre);  // the window around a row, inside a model reset
-    void loadLast();                  // the window of the last rows, inside a model reset
+    void loadLast();                          // the window of the last rows, inside a model reset
     void listBookmarks(std::vector<Bookmark> bookmarks);
     void resetRows(const std::function<void()>& load);
     void appendBookmarks(int count);  // as rows inserted into the model
@@ -139,4 +139,4 @@ private:
     RowSelection m_selection;
 };
 
-} // namespace data
+}  // namespace data

@@ -94,4 +94,4 @@ bool Table::gotoPosition(double fraction)
     return true;
 }
 
-} // namespace data
+}  // namespace data

@@ -15,22 +15,19 @@ namespace {
 
 using sqlite::quote;
 
-QString qualified(const QString& schema, const QString& name)
-{
-    return quote(schema) + QLatin1Char('.') + quote(name);
-}
+QString qualified(const QString& schema, const QString& name) { return quote(schema) + QLatin1Char('.') + quote(name); }
 
-QString context(const QString& tableName)
-{
-    return QStringLiteral("table \"%1\"").arg(tableName);
-}
+QString context(const QString& tableName) { return QStringLiteral("table \"%1\"").arg(tableName); }
 
 QString literal(const Value& v)
 {
     switch (v.kind()) {
-    case Value::Kind::Null: return QStringLiteral("NULL");
-    case Value::Kind::Integer: return QString::number(v.toInt64());
-    case Value::Kind::Real: return QString::number(v.toDouble(), 'g', 17);
+    case Value::Kind::Null:
+        return QStringLiteral("NULL");
+    case Value::Kind::Integer:
+        return QString::number(v.toInt64());
+    case Value::Kind::Real:
+        return QString::number(v.toDouble(), 'g', 17);
     case Value::Kind::Text: {
         QString t = v.toString();
         t.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -55,7 +52,7 @@ Value parseDefault(const QString& text)
     return ok ? Value(d) : Value(t);
 }
 
-} // namespace
+}  // namespace
 
 FieldType typeFromDeclared(const QString& declared, int* size)
 {
@@ -108,7 +105,8 @@ QString converted(const QString& column, const FieldDef& from, const FieldDef& t
         return c;
     }
     switch (to.type) {
-    case FieldType::Untyped: return c;
+    case FieldType::Untyped:
+        return c;
     case FieldType::Text:
         return to.size > 0 ? QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2)").arg(c).arg(to.size)
                            : QStringLiteral("CAST(%1 AS TEXT)").arg(c);
@@ -133,21 +131,30 @@ QString converted(const QString& column, const FieldDef& from, const FieldDef& t
     return c;
 }
 
-} // namespace
+}  // namespace
 
 QString declaredType(const FieldDef& field)
 {
     switch (field.type) {
-    case FieldType::Text: return field.size > 0 ? QStringLiteral("TEXT(%1)").arg(field.size) : QStringLiteral("TEXT");
+    case FieldType::Text:
+        return field.size > 0 ? QStringLiteral("TEXT(%1)").arg(field.size) : QStringLiteral("TEXT");
     // "INT", not "INTEGER": an INTEGER PRIMARY KEY would silently become the row id.
-    case FieldType::Integer: return QStringLiteral("INT");
-    case FieldType::SmallInt: return QStringLiteral("SMALLINT");
-    case FieldType::AutoInc: return QStringLiteral("INTEGER");
-    case FieldType::Float: return QStringLiteral("FLOAT");
-    case FieldType::Currency: return QStringLiteral("CURRENCY");
-    case FieldType::Date: return QStringLiteral("DATE");
-    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-    case FieldType::Untyped: return QString();
+    case FieldType::Integer:
+        return QStringLiteral("INT");
+    case FieldType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case FieldType::AutoInc:
+        return QStringLiteral("INTEGER");
+    case FieldType::Float:
+        return QStringLiteral("FLOAT");
+    case FieldType::Currency:
+        return QStringLiteral("CURRENCY");
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Untyped:
+        return QString();
     }
     return QStringLiteral("TEXT");
 }
@@ -223,10 +230,9 @@ TableDef read(sqlite3* db, const QString& schema, const QString& tableName)
 
     bool hasAutoIncrement = false;
     {
-        sqlite::Statement s(db,
-                            QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?")
-                                .arg(quote(schema)),
-                            ctx);
+        sqlite::Statement s(
+            db, QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(quote(schema)),
+            ctx);
         s.bind(1, Value(tableName));
         if (s.step())
             hasAutoIncrement = s.column(0).toString().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
@@ -246,7 +252,8 @@ TableDef read(sqlite3* db, const QString& schema, const QString& tableName)
             const int pk = int(s.column(5).toInt64());
             if (pk > 0) {
                 primaryColumns.append({pk, f.name});
-                if (hasAutoIncrement && s.column(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                if (hasAutoIncrement
+                    && s.column(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
                     f.type = FieldType::AutoInc;
             }
             def.fields.append(f);
@@ -313,7 +320,8 @@ void rebuild(sqlite3* db, const QString& schema, const QString& tableName, const
                                   .arg(quote(schema)),
                               ctx);
         if (has.step()) {
-            sqlite::Statement s(db, QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name = ?").arg(quote(schema)), ctx);
+            sqlite::Statement s(
+                db, QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name = ?").arg(quote(schema)), ctx);
             s.bind(1, Value(tableName));
             if (s.step())
                 counter = s.column(0).toInt64();
@@ -343,17 +351,18 @@ void rebuild(sqlite3* db, const QString& schema, const QString& tableName, const
     }
     sqlite::exec(db,
                  QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                     .arg(qualified(schema, temporary), into.join(QStringLiteral(", ")), from.join(QStringLiteral(", ")),
-                          qualified(schema, tableName)),
+                     .arg(qualified(schema, temporary), into.join(QStringLiteral(", ")),
+                          from.join(QStringLiteral(", ")), qualified(schema, tableName)),
                  ctx);
     sqlite::exec(db, QStringLiteral("DROP TABLE %1").arg(qualified(schema, tableName)), ctx);
-    sqlite::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(qualified(schema, temporary), quote(tableName)), ctx);
+    sqlite::exec(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(qualified(schema, temporary), quote(tableName)),
+                 ctx);
     for (const QString& sql : createIndexSql(schema, tableName, def))
         sqlite::exec(db, sql, ctx);
     if (counter) {
-        sqlite::Statement s(db,
-                            QStringLiteral("UPDATE %1.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?").arg(quote(schema)),
-                            ctx);
+        sqlite::Statement s(
+            db, QStringLiteral("UPDATE %1.sqlite_sequence SET seq = max(seq, ?) WHERE name = ?").arg(quote(schema)),
+            ctx);
         s.bind(1, Value(*counter));
         s.bind(2, Value(tableName));
         s.step();
@@ -361,4 +370,4 @@ void rebuild(sqlite3* db, const QString& schema, const QString& tableName, const
     sqlite::exec(db, QStringLiteral("PRAGMA %1.user_version = %2").arg(quote(schema)).arg(def.version), ctx);
 }
 
-} // namespace data::structure
+}  // namespace data::structure

@@ -37,4 +37,4 @@ int readVersion(sqlite3* db, const QString& schema);
 // counter stay, and the file's version number becomes def.version.
 void rebuild(sqlite3* db, const QString& schema, const QString& tableName, const TableDef& def);
 
-} // namespace data::structure
+}  // namespace data::structure

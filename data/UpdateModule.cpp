@@ -18,7 +18,8 @@ namespace {
 void replaceField(TableDef& def, int position, const FieldDef& field, const QString& table)
 {
     if (position < 1 || position > def.fields.size())
-        throw EngineError(NotATable, QStringLiteral("Table \"%1\" has no field at position %2").arg(table).arg(position));
+        throw EngineError(NotATable,
+                          QStringLiteral("Table \"%1\" has no field at position %2").arg(table).arg(position));
     def.fields[position - 1] = field;
 }
 
@@ -33,22 +34,19 @@ void refuseDuplicateNames(const TableDef& def)
     for (const FieldDef& f : def.fields) {
         const QString key = f.name.toLower();
         if (seen.contains(key))
-            throw EngineError(SqlError, QStringLiteral("Table \"%1\" already has a field \"%2\"").arg(def.name, f.name));
+            throw EngineError(SqlError,
+                              QStringLiteral("Table \"%1\" already has a field \"%2\"").arg(def.name, f.name));
         seen.insert(key);
     }
 }
 
-FieldDef code20(bool required = false)
-{
-    return FieldDef::text(QStringLiteral("Code"), 20, required);
-}
+FieldDef code20(bool required = false) { return FieldDef::text(QStringLiteral("Code"), 20, required); }
 
-} // namespace
+}  // namespace
 
 TdmUpdateVersions::TdmUpdateVersions(const QString& dataFolder)
     : m_dataFolder(dataFolder), dbsCustomers(QStringLiteral("dbsCustomers"), dataFolder)
-{
-}
+{ }
 
 void TdmUpdateVersions::upgrade(const QString& table, const QString& message, int newVersion,
                                 const std::function<void(TableDef&)>& change, const std::function<void()>& rows)
@@ -133,12 +131,13 @@ void TdmUpdateVersions::UpgradeProducts1()
 
 void TdmUpdateVersions::UpgradeInvoiceHeads1()
 {
-    upgrade(QStringLiteral("IHead"), QStringLiteral("Invoice database is upgraded from version 1 to 2"), 2, [](TableDef& def) {
-        addField(def, 19, FieldDef::of(QStringLiteral("Interest charged"), FieldType::Currency));
-        addField(def, 20, FieldDef::of(QStringLiteral("Rest"), FieldType::Currency));
-        addField(def, 21, FieldDef::of(QStringLiteral("Discarded"), FieldType::Boolean));
-        addField(def, 22, FieldDef::of(QStringLiteral("Delay"), FieldType::Integer));
-    });
+    upgrade(QStringLiteral("IHead"), QStringLiteral("Invoice database is upgraded from version 1 to 2"), 2,
+            [](TableDef& def) {
+                addField(def, 19, FieldDef::of(QStringLiteral("Interest charged"), FieldType::Currency));
+                addField(def, 20, FieldDef::of(QStringLiteral("Rest"), FieldType::Currency));
+                addField(def, 21, FieldDef::of(QStringLiteral("Discarded"), FieldType::Boolean));
+                addField(def, 22, FieldDef::of(QStringLiteral("Delay"), FieldType::Integer));
+            });
 }
 
 void TdmUpdateVersions::UpgradeInvoiceHeads2()
@@ -151,7 +150,8 @@ void TdmUpdateVersions::UpgradeInvoiceHeads2()
         Query twice(dbsCustomers);
         twice.setSql(QStringList{
             QStringLiteral("SELECT ID, \"Invoice no\", Customer FROM IHead h"),
-            QStringLiteral("WHERE EXISTS (SELECT 1 FROM IHead e WHERE e.\"Invoice no\" = h.\"Invoice no\" AND e.ID < h.ID)"),
+            QStringLiteral(
+                "WHERE EXISTS (SELECT 1 FROM IHead e WHERE e.\"Invoice no\" = h.\"Invoice no\" AND e.ID < h.ID)"),
             QStringLiteral("ORDER BY ID")});
         twice.open();
         struct Head {
@@ -201,14 +201,14 @@ void TdmUpdateVersions::UpgradeInvoiceHeads2()
 
 void TdmUpdateVersions::UpgradeEditRows1()
 {
-    upgrade(QStringLiteral("TRow"), QStringLiteral("Temp. file for invoicing is upgraded from version 1 to version 2"), 2,
-            [](TableDef& def) { replaceField(def, 3, code20(), def.name); });
+    upgrade(QStringLiteral("TRow"), QStringLiteral("Temp. file for invoicing is upgraded from version 1 to version 2"),
+            2, [](TableDef& def) { replaceField(def, 3, code20(), def.name); });
 }
 
 void TdmUpdateVersions::UpgradeInvoiceRows1()
 {
-    upgrade(QStringLiteral("IRow"), QStringLiteral("Database for invoice rows is upgraded from version 1 to version 2"), 2,
-            [](TableDef& def) { replaceField(def, 3, code20(), def.name); });
+    upgrade(QStringLiteral("IRow"), QStringLiteral("Database for invoice rows is upgraded from version 1 to version 2"),
+            2, [](TableDef& def) { replaceField(def, 3, code20(), def.name); });
 }
 
 void TdmUpdateVersions::UpgradePrintRows1()
@@ -226,11 +226,15 @@ void upgradeTableVersions(const QString& dataFolder)
         void (TdmUpdateVersions::*step)();
     };
     static const Test tests[] = {
-        {"Customers", 1, &TdmUpdateVersions::UpgradeCustomers1}, {"Customers", 2, &TdmUpdateVersions::UpgradeCustomers2},
-        {"Customers", 3, &TdmUpdateVersions::UpgradeCustomers3}, {"Customers", 4, &TdmUpdateVersions::UpgradeCustomers4},
+        {"Customers", 1, &TdmUpdateVersions::UpgradeCustomers1},
+        {"Customers", 2, &TdmUpdateVersions::UpgradeCustomers2},
+        {"Customers", 3, &TdmUpdateVersions::UpgradeCustomers3},
+        {"Customers", 4, &TdmUpdateVersions::UpgradeCustomers4},
         {"Products", 1, &TdmUpdateVersions::UpgradeProducts1},
-        {"IHead", 1, &TdmUpdateVersions::UpgradeInvoiceHeads1},  {"TRow", 1, &TdmUpdateVersions::UpgradeEditRows1},
-        {"IRow", 1, &TdmUpdateVersions::UpgradeInvoiceRows1},    {"Printrow", 1, &TdmUpdateVersions::UpgradePrintRows1},
+        {"IHead", 1, &TdmUpdateVersions::UpgradeInvoiceHeads1},
+        {"TRow", 1, &TdmUpdateVersions::UpgradeEditRows1},
+        {"IRow", 1, &TdmUpdateVersions::UpgradeInvoiceRows1},
+        {"Printrow", 1, &TdmUpdateVersions::UpgradePrintRows1},
         {"IHead", 2, &TdmUpdateVersions::UpgradeInvoiceHeads2},
         {"Taxes", 1, &TdmUpdateVersions::UpgradeTaxes1},
     };
@@ -261,4 +265,4 @@ void upgradeTableVersions(const QString& dataFolder)
     dbsVersions.removeAllPasswords();
 }
 
-} // namespace data
+}  // namespace data

@@ -53,4 +53,4 @@ private:
 // is reported once and not tested again).
 void upgradeTableVersions(const QString& dataFolder);
 
-} // namespace data
+}  // namespace data

@@ -19,17 +19,16 @@ public:
     enum class Kind { Null, Integer, Real, Text };
 
     Value() = default;
-    Value(std::nullptr_t) {}
+    Value(std::nullptr_t) { }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Value(T v) : m_kind(Kind::Integer), m_int(static_cast<std::int64_t>(v)) {}
-    Value(bool v) : m_kind(Kind::Integer), m_int(v ? 1 : 0) {}
-    Value(double v) : m_kind(Kind::Real), m_real(v) {}
-    Value(const QString& v) : m_kind(Kind::Text), m_text(v) {}
-    Value(QString&& v) : m_kind(Kind::Text), m_text(std::move(v)) {}
-    Value(const char* utf8) : m_kind(Kind::Text), m_text(QString::fromUtf8(utf8)) {}
-    Value(core::Money v) : m_kind(Kind::Integer), m_int(v.raw()) {}
-    Value(core::Date v) : m_kind(Kind::Integer), m_int(v.dayNumber()) {}
+    requires(!std::same_as<T, bool>) Value(T v) : m_kind(Kind::Integer), m_int(static_cast<std::int64_t>(v)) { }
+    Value(bool v) : m_kind(Kind::Integer), m_int(v ? 1 : 0) { }
+    Value(double v) : m_kind(Kind::Real), m_real(v) { }
+    Value(const QString& v) : m_kind(Kind::Text), m_text(v) { }
+    Value(QString&& v) : m_kind(Kind::Text), m_text(std::move(v)) { }
+    Value(const char* utf8) : m_kind(Kind::Text), m_text(QString::fromUtf8(utf8)) { }
+    Value(core::Money v) : m_kind(Kind::Integer), m_int(v.raw()) { }
+    Value(core::Date v) : m_kind(Kind::Integer), m_int(v.dayNumber()) { }
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }
@@ -48,4 +47,4 @@ private:
     QString m_text;
 };
 
-} // namespace data
+}  // namespace data

@@ -9,7 +9,8 @@ using core::Money;
 namespace {
 
 const QString Rsm = QStringLiteral("urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100");
-const QString Ram = QStringLiteral("urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100");
+const QString Ram =
+    QStringLiteral("urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100");
 const QString Udt = QStringLiteral("urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100");
 const QString Qdt = QStringLiteral("urn:un:unece:uncefact:data:standard:QualifiedDataType:100");
 
@@ -140,7 +141,7 @@ void writeLine(Cii& x, const Line& line)
     x.end();
 }
 
-} // namespace
+}  // namespace
 
 QString amountText(Money amount) { return amount.toFixed(2); }
 
@@ -255,4 +256,4 @@ QByteArray writeCii(const Document& d, const Settlement& s)
     return out;
 }
 
-} // namespace einvoice
+}  // namespace einvoice

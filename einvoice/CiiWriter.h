@@ -18,4 +18,4 @@ QString amountText(core::Money amount);
 QString priceText(core::Money price);
 QString decimalText(double value);
 
-} // namespace einvoice
+}  // namespace einvoice

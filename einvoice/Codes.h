@@ -28,4 +28,4 @@ QString defaultExemptionReason(VatCategory category);
 // Whether the category needs an exemption reason (E, AE, O) and whether it must be 0 %.
 bool needsExemptionReason(VatCategory category);
 
-} // namespace einvoice
+}  // namespace einvoice

@@ -43,4 +43,4 @@ QString missingCompanyDataText(const core::CompanyData& company)
     return QStringLiteral("The company data lacks %1.").arg(list);
 }
 
-} // namespace einvoice
+}  // namespace einvoice

@@ -16,4 +16,4 @@ QString missingCompanyDataText(const core::CompanyData& company);
 // The invoice currency: the one given, else the country's own.
 QString invoiceCurrency(const core::CompanyData& company);
 
-} // namespace einvoice
+}  // namespace einvoice

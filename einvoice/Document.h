@@ -71,4 +71,4 @@ struct Document {
     core::Money printedTotal;
 };
 
-} // namespace einvoice
+}  // namespace einvoice

@@ -17,7 +17,8 @@ namespace {
 
 // The description of the invoice namespace that PDF/A asks for any schema it does not know,
 // and the invoice's own four properties.
-const char kInvoiceXmp[] = R"(<rdf:Description rdf:about="" xmlns:fx="urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0#">
+const char kInvoiceXmp[] =
+    R"(<rdf:Description rdf:about="" xmlns:fx="urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0#">
 <fx:DocumentType>INVOICE</fx:DocumentType>
 <fx:DocumentFileName>factur-x.xml</fx:DocumentFileName>
 <fx:Version>1.0</fx:Version>
@@ -67,13 +68,13 @@ const char kInvoiceXmp[] = R"(<rdf:Description rdf:about="" xmlns:fx="urn:factur
 std::string pdfDate(const QDateTime& when)
 {
     return QUtil::qpdf_time_to_pdf_time(QUtil::QPDFTime(when.date().year(), when.date().month(), when.date().day(),
-                                                        when.time().hour(), when.time().minute(),
-                                                        when.time().second(), when.offsetFromUtc() / 60));
+                                                        when.time().hour(), when.time().minute(), when.time().second(),
+                                                        when.offsetFromUtc() / 60));
 }
 
 std::string bytes(const QByteArray& data) { return std::string(data.constData(), std::size_t(data.size())); }
 
-} // namespace
+}  // namespace
 
 QByteArray hybridXmp(const QByteArray& pdfAXmp)
 {
@@ -132,4 +133,4 @@ QByteArray makeHybridPdf(const QByteArray& pdfA1b, const QByteArray& invoiceXml,
     }
 }
 
-} // namespace einvoice
+}  // namespace einvoice

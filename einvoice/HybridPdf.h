@@ -21,4 +21,4 @@ QByteArray makeHybridPdf(const QByteArray& pdfA1b, const QByteArray& invoiceXml,
 // part 3 and the invoice's description and extension schema are added.
 QByteArray hybridXmp(const QByteArray& pdfAXmp);
 
-} // namespace einvoice
+}  // namespace einvoice

@@ -49,4 +49,4 @@ QString bicProblem(const QString& text)
     return QString();
 }
 
-} // namespace einvoice
+}  // namespace einvoice

@@ -13,4 +13,4 @@ QString ibanProblem(const QString& iban);
 // Empty when the BIC has the form of one (8 or 11 letters and digits, the country at 5-6).
 QString bicProblem(const QString& bic);
 
-} // namespace einvoice
+}  // namespace einvoice

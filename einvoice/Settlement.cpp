@@ -22,13 +22,19 @@ TaxClass checkedTax(const Row& row, int rowNo)
 {
     TaxClass tax = row.tax;
     tax.percent = row.qty.value_or(0.0);
-    const QString name = row.description.isEmpty() ? QStringLiteral("The tax") : QStringLiteral("\"%1\"").arg(row.description);
+    const QString name =
+        row.description.isEmpty() ? QStringLiteral("The tax") : QStringLiteral("\"%1\"").arg(row.description);
     if (tax.category == VatCategory::Standard && !(tax.percent > 0))
         throw Problem(QStringLiteral("%1 on row %2 is a standard VAT rate of 0 %; mark it zero rated (Z) or exempt (E) "
-                                     "in the taxes register.").arg(name).arg(rowNo));
+                                     "in the taxes register.")
+                          .arg(name)
+                          .arg(rowNo));
     if (tax.category != VatCategory::Standard && tax.percent != 0)
         throw Problem(QStringLiteral("%1 on row %2 is in VAT category %3, which has no tax, but its rate is %4 %.")
-                          .arg(name).arg(rowNo).arg(categoryCode(tax.category)).arg(tax.percent));
+                          .arg(name)
+                          .arg(rowNo)
+                          .arg(categoryCode(tax.category))
+                          .arg(tax.percent));
     if (!needsExemptionReason(tax.category))
         tax.exemptionReason.clear();
     else if (tax.exemptionReason.trimmed().isEmpty())
@@ -36,7 +42,7 @@ TaxClass checkedTax(const Row& row, int rowNo)
     return tax;
 }
 
-} // namespace
+}  // namespace
 
 Settlement settle(const Document& document)
 {
@@ -106,7 +112,8 @@ Settlement settle(const Document& document)
     }
     if (!block.empty())
         throw Problem(QStringLiteral("The rows from row %1 on have no tax row below them; add a tax row (0 % for "
-                                     "untaxed rows) under them.").arg(firstOfBlock));
+                                     "untaxed rows) under them.")
+                          .arg(firstOfBlock));
 
     bool outsideScope = false;
     for (const Breakdown& b : s.breakdowns)
@@ -140,4 +147,4 @@ Settlement settle(const Document& document)
     return s;
 }
 
-} // namespace einvoice
+}  // namespace einvoice

@@ -11,7 +11,7 @@ namespace einvoice {
 // Why an invoice cannot be written as an electronic invoice, in words for the user.
 class Problem : public std::runtime_error {
 public:
-    explicit Problem(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit Problem(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) { }
     const QString& message() const { return m_message; }
 
 private:
@@ -59,4 +59,4 @@ struct Settlement {
 // with taxed ones.
 Settlement settle(const Document& document);
 
-} // namespace einvoice
+}  // namespace einvoice

@@ -18,7 +18,7 @@ bool needsQuotes(const QString& field, QChar separator)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 QString csvRecord(const QStringList& fields, QChar separator)
 {
@@ -38,7 +38,7 @@ QString csvRecord(const QStringList& fields, QChar separator)
     return line + QStringLiteral("\r\n");
 }
 
-CsvReader::CsvReader(QTextStream& in, QChar separator) : m_in(in), m_separator(separator) {}
+CsvReader::CsvReader(QTextStream& in, QChar separator) : m_in(in), m_separator(separator) { }
 
 bool CsvReader::readChar(QChar& c)
 {
@@ -59,8 +59,8 @@ bool CsvReader::next(CsvRecord& record)
     if (!m_error.isEmpty())
         return false;
     QString field;
-    bool quoted = false;     // inside quotes
-    bool anyChar = false;    // the record has begun
+    bool quoted = false;   // inside quotes
+    bool anyChar = false;  // the record has begun
     QChar c;
     while (readChar(c)) {
         anyChar = true;
@@ -138,4 +138,4 @@ QChar guessSeparator(const QString& firstLine, QChar fallback)
     return chosen;
 }
 
-} // namespace exchange
+}  // namespace exchange

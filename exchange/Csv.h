@@ -16,7 +16,7 @@ namespace exchange {
 QString csvRecord(const QStringList& fields, QChar separator);
 
 struct CsvRecord {
-    int line = 0;        // the line of the file the record starts on, from 1
+    int line = 0;  // the line of the file the record starts on, from 1
     QStringList fields;
 };
 
@@ -43,4 +43,4 @@ private:
 // most outside quotes, else `fallback`.
 QChar guessSeparator(const QString& firstLine, QChar fallback);
 
-} // namespace exchange
+}  // namespace exchange

@@ -47,7 +47,7 @@ QString decimalPoint(QString text)
 
 QString keyField(const data::TableDef& table) { return table.primaryIndex()->fields.first(); }
 
-} // namespace
+}  // namespace
 
 QString registerTable(Register which)
 {
@@ -252,9 +252,10 @@ ImportCheck checkImport(data::Session& session, Register which, const QString& p
         if (record.fields.size() == 1 && record.fields.first().isEmpty())
             continue;  // a blank line
         if (record.fields.size() != fieldOfColumn.size()) {
-            check.rejected << RejectedLine{record.line, QStringLiteral("%1 fields where the header has %2")
-                                                             .arg(record.fields.size())
-                                                             .arg(fieldOfColumn.size())};
+            check.rejected << RejectedLine{record.line,
+                                           QStringLiteral("%1 fields where the header has %2")
+                                               .arg(record.fields.size())
+                                               .arg(fieldOfColumn.size())};
             continue;
         }
         std::vector<data::Value> row(fields.size());
@@ -303,4 +304,4 @@ int importRows(data::Session& session, Register which, const ImportCheck& check)
     return int(check.rows.size());
 }
 
-} // namespace exchange
+}  // namespace exchange

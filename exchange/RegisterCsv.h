@@ -37,8 +37,8 @@ using ProgressStep = std::function<bool(qint64 done)>;
 
 // Writes the register to `path` through a temporary file renamed over it when complete, so a
 // failed or cancelled export leaves no half-written file. False with `error` set on failure.
-bool exportRegister(data::Session& session, Register which, const QString& path, QChar separator,
-                    QString* error, const ProgressStep& progress = {});
+bool exportRegister(data::Session& session, Register which, const QString& path, QChar separator, QString* error,
+                    const ProgressStep& progress = {});
 
 // What the user sees before an import: the file's separator (guessed from its first line, or
 // the one given), its header and first records.
@@ -76,4 +76,4 @@ ImportCheck checkImport(data::Session& session, Register which, const QString& p
 // thrown as data::EngineError). Returns the number of rows added.
 int importRows(data::Session& session, Register which, const ImportCheck& check);
 
-} // namespace exchange
+}  // namespace exchange

@@ -20,7 +20,7 @@ std::optional<T> optionalField(data::DataSet& set, const char* field, Get get)
     return f.isNull() ? std::nullopt : std::optional<T>(get(f));
 }
 
-} // namespace
+}  // namespace
 
 std::vector<einvoice::Row> readInvoiceRows(data::DataSet& rows)
 {
@@ -107,8 +107,8 @@ std::optional<CustomerRecord> readCustomer(data::Session& session, const QString
     t.open();
     if (!t.findKey({data::Value(customerNo)}))
         return std::nullopt;
-    CustomerRecord c{text(t, "Address line 1"), text(t, "Address line 2"), text(t, "City"), text(t, "Zip"),
-                     text(t, "State"), text(t, "VAT no"), text(t, "Country code")};
+    CustomerRecord c{text(t, "Address line 1"), text(t, "Address line 2"), text(t, "City"),        text(t, "Zip"),
+                     text(t, "State"),          text(t, "VAT no"),         text(t, "Country code")};
     t.close();
     return c;
 }
@@ -148,7 +148,7 @@ einvoice::Document eInvoiceDocument(const InvoicePrintValues& head, std::vector<
 {
     einvoice::Document d;
     d.kind = head.documentKind == DocCreditInvoice ? einvoice::DocumentKind::CreditInvoice
-             : head.documentKind == DocReceipt     ? einvoice::DocumentKind::Receipt
+        : head.documentKind == DocReceipt          ? einvoice::DocumentKind::Receipt
                                                    : einvoice::DocumentKind::Invoice;
     d.number = head.invoiceNo;
     d.issueDate = head.invoiceDate;
@@ -191,4 +191,4 @@ core::Money shownTotal(core::Money invoiceTotal, bool rounding)
     return rounding ? invoiceTotal.roundedToUnits() : invoiceTotal.roundedToCents();
 }
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -15,7 +15,7 @@ namespace data {
 class DataSet;
 class Session;
 class Table;
-}
+}  // namespace data
 
 namespace invoicing {
 
@@ -78,4 +78,4 @@ einvoice::Document eInvoiceDocument(const InvoicePrintValues& head, std::vector<
 // invoice settings' "Rounding" on, else to the cent.
 core::Money shownTotal(core::Money invoiceTotal, bool rounding);
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -43,7 +43,7 @@ void writeWhole(const QString& path, const QByteArray& bytes)
 
 QVariant moneyOrNothing(const std::optional<core::Money>& m) { return m ? QVariant::fromValue(*m) : QVariant(); }
 
-} // namespace
+}  // namespace
 
 QByteArray invoicePdfA(const InvoicePrintValues& values, report::DataSource& rows)
 {
@@ -96,7 +96,8 @@ QString saveInvoicePdf(const QString& path, const InvoicePrintValues& values, re
                 eInvoiceDocument(values, rows, startup.company, readCustomer(session, values.customerNo),
                                  TaxCategories::read(session), shownTotal(invoiceTotal, rounding));
             const QByteArray xml = einvoice::writeCii(document);
-            writeWhole(path, einvoice::makeHybridPdf(invoicePdfA(values, layoutRows), xml, QDateTime::currentDateTime()));
+            writeWhole(path,
+                       einvoice::makeHybridPdf(invoicePdfA(values, layoutRows), xml, QDateTime::currentDateTime()));
             return QString();
         } catch (const Problem& p) {
             why = p.message();
@@ -107,8 +108,8 @@ QString saveInvoicePdf(const QString& path, const InvoicePrintValues& values, re
     return QStringLiteral("Saved as a plain PDF, without the electronic invoice: %1").arg(why);
 }
 
-SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, const QString& freeText,
-                              bool rounding, const QString& countryCode)
+SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, const QString& freeText, bool rounding,
+                              const QString& countryCode)
 {
     data::Table heads(session, QStringLiteral("IHead"));
     heads.setIndexName(QStringLiteral("Invoice no"));
@@ -120,7 +121,8 @@ SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, 
     heads.last();
     const auto field = [&heads](const char* name) { return heads.fieldByName(QLatin1String(name)); };
     if (!field("Printed").asBool())
-        throw Problem(QStringLiteral("Invoice %1 has not been printed; only a printed invoice is sent.").arg(invoiceNo));
+        throw Problem(
+            QStringLiteral("Invoice %1 has not been printed; only a printed invoice is sent.").arg(invoiceNo));
 
     SavedInvoice saved;
     InvoicePrintValues& v = saved.values;
@@ -187,13 +189,13 @@ void exportSavedInvoice(data::Session& session, const QString& invoiceNo, const 
     InvoicePrintValues printed = saved.values;
     if (customer)
         printed.customerVatNo = customer->vatNo;
-    const einvoice::Document document = eInvoiceDocument(printed, saved.rows, companyData, customer,
-                                                         TaxCategories::read(session),
-                                                         shownTotal(saved.invoiceTotal, rounding));
+    const einvoice::Document document =
+        eInvoiceDocument(printed, saved.rows, companyData, customer, TaxCategories::read(session),
+                         shownTotal(saved.invoiceTotal, rounding));
 
     report::ListDataSource layoutRows;
     fillLayoutRows(layoutRows, saved.rows);
     writeEInvoiceFile(path, printed, layoutRows, document);
 }
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -14,7 +14,7 @@ class Session;
 namespace report {
 class DataSource;
 class ListDataSource;
-}
+}  // namespace report
 
 namespace invoicing {
 
@@ -47,8 +47,8 @@ struct SavedInvoice {
 // The printed invoice of that number from the session's folder (IHead and IRow, whose
 // passwords the session holds). Throws Problem for an unknown or unprinted invoice.
 // `freeText` and `rounding` are the invoice settings the printout used.
-SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, const QString& freeText,
-                              bool rounding, const QString& countryCode);
+SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, const QString& freeText, bool rounding,
+                              const QString& countryCode);
 
 // The rows as the layouts read them, printed exactly as the editor's rows table prints.
 void fillLayoutRows(report::ListDataSource& layoutRows, const std::vector<einvoice::Row>& rows);
@@ -59,4 +59,4 @@ void fillLayoutRows(report::ListDataSource& layoutRows, const std::vector<einvoi
 // what is missing.
 void exportSavedInvoice(data::Session& session, const QString& invoiceNo, const QString& path);
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -96,4 +96,4 @@ QString folderExportMessage(const FolderExport& result, const QString& folder)
     return text;
 }
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -8,9 +8,9 @@ namespace invoicing {
 // The invoice register's export of chosen invoices into a folder, one hybrid PDF each,
 // named after the invoice number.
 struct FolderExport {
-    QStringList written;   // the files, in the order of the numbers
-    QStringList unprinted; // numbers left out: only printed invoices are sent
-    QString failure;       // what stopped the export; then no file of it is left
+    QStringList written;    // the files, in the order of the numbers
+    QStringList unprinted;  // numbers left out: only printed invoices are sent
+    QString failure;        // what stopped the export; then no file of it is left
     bool cancelled = false;
 };
 
@@ -25,4 +25,4 @@ QString eInvoiceFileName(const QString& invoiceNo);
 // The one message that tells the user how the export went.
 QString folderExportMessage(const FolderExport& result, const QString& folder);
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -55,10 +55,11 @@ void TfmGetInv::showEvent(QShowEvent* event)
         return;
     data::Table& heads = fmInvoice->invoiceHeads();
     // Shares of the width: the customer's name gets the most room.
-    gdFaktsok->setDataSet(heads, {{QStringLiteral("Document"), {}, 100},
-                                  {QStringLiteral("Invoice date"), {}, 90},
-                                  {QStringLiteral("Customer no"), {}, 100},
-                                  {QStringLiteral("Customer"), {}, 300}});
+    gdFaktsok->setDataSet(heads,
+                          {{QStringLiteral("Document"), {}, 100},
+                           {QStringLiteral("Invoice date"), {}, 90},
+                           {QStringLiteral("Customer no"), {}, 100},
+                           {QStringLiteral("Customer"), {}, 300}});
     gdFaktsok->tableModel()->setRowForeground([](const data::RowView& row) { return invoicing::stateColour(row); });
     dbnFaktsok->bind(heads);
     heads.first();

@@ -7,7 +7,7 @@ class QLabel;
 namespace widgets {
 class DbGrid;
 class DbNavigator;
-}
+}  // namespace widgets
 
 // "Get invoice": the invoice editor's saved heads, coloured by state, from which "Open
 // saved" loads one. It lives as long as the editor and shows the editor's own table.

@@ -43,7 +43,7 @@ QLabel* panelTitle(const QString& text, QWidget* parent)
     return title;
 }
 
-} // namespace
+}  // namespace
 
 TfmInvRegister::TfmInvRegister(QWidget* parent) : widgets::Form(parent)
 {
@@ -177,19 +177,21 @@ void TfmInvRegister::FormCreate()
     openTables();
 
     // "Document" a little wider than the default, so that "Credit invoice" fits.
-    gdInvHead->setDataSet(*m_heads, {{QStringLiteral("Document"), {}, 80},
-                                     {QStringLiteral("Invoice no")},
-                                     {InvoiceDate},
-                                     {QStringLiteral("Total"), {}, 72},
-                                     {QStringLiteral("Customer"), {}, 497}});
+    gdInvHead->setDataSet(*m_heads,
+                          {{QStringLiteral("Document"), {}, 80},
+                           {QStringLiteral("Invoice no")},
+                           {InvoiceDate},
+                           {QStringLiteral("Total"), {}, 72},
+                           {QStringLiteral("Customer"), {}, 497}});
     gdInvHead->tableModel()->setRowForeground([](const data::RowView& head) { return invoicing::stateColour(head); });
-    gdInvRow->setDataSet(*m_rows, {{QStringLiteral("Item"), {}, 40},
-                                   {QStringLiteral("Code"), {}, 110},
-                                   {QStringLiteral("Description"), {}, 330},
-                                   {QStringLiteral("Qty"), {}, 60},
-                                   {QStringLiteral("Unit"), {}, 40},
-                                   {QStringLiteral("Price"), {}, 80},
-                                   {QStringLiteral("Sum"), {}, 90}});
+    gdInvRow->setDataSet(*m_rows,
+                         {{QStringLiteral("Item"), {}, 40},
+                          {QStringLiteral("Code"), {}, 110},
+                          {QStringLiteral("Description"), {}, 330},
+                          {QStringLiteral("Qty"), {}, 60},
+                          {QStringLiteral("Unit"), {}, 40},
+                          {QStringLiteral("Price"), {}, 80},
+                          {QStringLiteral("Sum"), {}, 90}});
 }
 
 QString TfmInvRegister::filterFor(ShowItem item)

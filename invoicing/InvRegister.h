@@ -15,7 +15,7 @@ class QRadioButton;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace widgets {
 class DbGrid;
 }

@@ -79,7 +79,7 @@ bool sameRowValues(const std::optional<core::Money>& a, const data::FieldRef& fi
     return a.has_value() ? (!field.isNull() && field.asMoney() == *a) : field.isNull();
 }
 
-} // namespace
+}  // namespace
 
 TfmInvoice::TfmInvoice(QWidget* parent) : widgets::Form(parent)
 {
@@ -208,8 +208,8 @@ void TfmInvoice::buildButtons()
     connect(btnAbort, &QPushButton::clicked, this, &TfmInvoice::btnAbortClick);
     // The row buttons explain how the keyboard does it.
     const std::pair<QPushButton*, const char*> helpButtons[] = {
-        {btnAddRow, "IDH_InvoiceAddRow"},         {btnDeleterow, "IDH_InvoiceDeleteRow"},
-        {btnProducts, "IDH_InvoicingProducts"},   {btnCustomers, "IDH_InvoicingCustomers"},
+        {btnAddRow, "IDH_InvoiceAddRow"},       {btnDeleterow, "IDH_InvoiceDeleteRow"},
+        {btnProducts, "IDH_InvoicingProducts"}, {btnCustomers, "IDH_InvoicingCustomers"},
         {btnTaxes, "IDH_InvoicingTaxes"},
     };
     for (const auto& [button, topic] : helpButtons) {
@@ -416,14 +416,15 @@ void TfmInvoice::openTables()
     m_products = std::make_unique<data::Table>(*m_session, QStringLiteral("Products"));
     m_products->setIndexName(QStringLiteral("Code"));
 
-    gdInvoiceRows->setDataSet(*m_TRow, {{QStringLiteral("Item"), {}, 34},
-                                        {QStringLiteral("Code"), {}, 100},
-                                        {QStringLiteral("Description"), {}, 304},
-                                        {QStringLiteral("Qty"), {}, 40},
-                                        {QStringLiteral("Unit"), {}, 40},
-                                        {QStringLiteral("Price"), {}, 71},
-                                        {QStringLiteral("Discount"), {}, 40, false},
-                                        {QStringLiteral("Sum"), {}, 105}});
+    gdInvoiceRows->setDataSet(*m_TRow,
+                              {{QStringLiteral("Item"), {}, 34},
+                               {QStringLiteral("Code"), {}, 100},
+                               {QStringLiteral("Description"), {}, 304},
+                               {QStringLiteral("Qty"), {}, 40},
+                               {QStringLiteral("Unit"), {}, 40},
+                               {QStringLiteral("Price"), {}, 71},
+                               {QStringLiteral("Discount"), {}, 40, false},
+                               {QStringLiteral("Sum"), {}, 105}});
 }
 
 void TfmInvoice::readSettings()
@@ -789,16 +790,16 @@ void TfmInvoice::EmptyHead()
 
 QString TfmInvoice::NextInvoiceNumber()
 {
-    return invoicing::nextInvoiceNumber(m_counter, core::Date::today(), platform::systemFormats().shortDateFormat,
-                                        [this](const QString& number) {
-                                            return invoicing::invoiceNumberTaken(*m_session, number);
-                                        });
+    return invoicing::nextInvoiceNumber(
+        m_counter, core::Date::today(), platform::systemFormats().shortDateFormat,
+        [this](const QString& number) { return invoicing::invoiceNumberTaken(*m_session, number); });
 }
 
 qint64 TfmInvoice::headToWrite() const
 {
-    const bool toLoadedHead = invoicing::saveTarget(IsOpened, OpenedStandard, invoicing::isStandardInvoice(edCust->text()))
-                              == invoicing::SaveTarget::LoadedHead;
+    const bool toLoadedHead =
+        invoicing::saveTarget(IsOpened, OpenedStandard, invoicing::isStandardInvoice(edCust->text()))
+        == invoicing::SaveTarget::LoadedHead;
     return toLoadedHead ? OpenedId : 0;
 }
 
@@ -860,7 +861,8 @@ bool TfmInvoice::writeInvoice()
     const bool toLoadedHead = headToWrite() != 0;
     if (toLoadedHead) {
         if (!heads.locate({QStringLiteral("ID")}, {data::Value(OpenedId)}))
-            throw data::EngineError(data::RecordDeleted, QStringLiteral("The saved invoice is no longer in the table IHead."));
+            throw data::EngineError(data::RecordDeleted,
+                                    QStringLiteral("The saved invoice is no longer in the table IHead."));
         heads.edit();
     } else {
         heads.append();
@@ -1181,8 +1183,8 @@ void TfmInvoice::mnSavePdfClick()
     printing::DataSetSource rows(*m_TRow);
     try {
         // The hybrid e-invoice when the company data allows, else the plain PDF and why.
-        const QString plainBecause =
-            invoicing::saveInvoicePdf(file, values, rows, invoicing::readInvoiceRows(*m_TRow), InvoiceTotal, m_rounding);
+        const QString plainBecause = invoicing::saveInvoicePdf(file, values, rows, invoicing::readInvoiceRows(*m_TRow),
+                                                               InvoiceTotal, m_rounding);
         if (!plainBecause.isEmpty())
             platform::messages().plain(plainBecause);
     } catch (const einvoice::Problem& problem) {

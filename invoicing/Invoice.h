@@ -23,7 +23,7 @@ namespace data {
 class Query;
 class Session;
 class Table;
-}
+}  // namespace data
 namespace settings {
 class IniFile;
 }

@@ -15,7 +15,8 @@ InvoiceLayout::InvoiceLayout(const InvoiceLayoutDesign& design) : m_design(desig
     m_report.lastPageFooter = true;
     m_report.printIfEmpty = true;
 
-    report::Band* titleBand = m_report.addBand(report::BandKind::Title, design.titleHeight, QStringLiteral("TitleBand1"));
+    report::Band* titleBand =
+        m_report.addBand(report::BandKind::Title, design.titleHeight, QStringLiteral("TitleBand1"));
     m_title = layout::addTitleElements(*titleBand, design.title);
     addPageHeader();
     addColumnHeader();
@@ -73,7 +74,8 @@ void InvoiceLayout::addDetail(double codeWidth)
     band->addDataText(QStringLiteral("qrdbQty"), QStringLiteral("Qty"), columns::Qty, 0);
     band->addDataText(QStringLiteral("qrdbUnit"), QStringLiteral("Unit"), columns::Unit, 0);
     band->addDataText(QStringLiteral("qrdbPrice"), QStringLiteral("Price"), columns::Price, 0);
-    band->addDataText(QStringLiteral("qrdbDiscount"), QStringLiteral("Discount"), columns::Discount, 0)->enabled = false;
+    band->addDataText(QStringLiteral("qrdbDiscount"), QStringLiteral("Discount"), columns::Discount, 0)->enabled =
+        false;
     // Right-aligned at the band's right edge, kept clear of the band's side line.
     constexpr double kSumWidth = 40;
     constexpr double kSumClearance = 1.0;
@@ -114,10 +116,9 @@ void InvoiceLayout::fill(const InvoicePrintValues& values, report::DataSource& r
 void InvoiceLayout::QuickRepBeforePrint()
 {
     // Captions print only beside a value.
-    const std::pair<report::Label*, report::Label*> captioned[] = {
-        {m_title.yourRefCaption, m_title.yourRefValue},
-        {m_title.ourRefCaption, m_title.ourRefValue},
-        {m_title.custNoCaption, m_title.custNoValue}};
+    const std::pair<report::Label*, report::Label*> captioned[] = {{m_title.yourRefCaption, m_title.yourRefValue},
+                                                                   {m_title.ourRefCaption, m_title.ourRefValue},
+                                                                   {m_title.custNoCaption, m_title.custNoValue}};
     const QString values[] = {m_values.yourReference, m_values.ourReference, m_values.customerNo};
     for (std::size_t i = 0; i < std::size(captioned); ++i) {
         captioned[i].second->caption = values[i];
@@ -152,4 +153,4 @@ void InvoiceLayout::DetailBand1BeforePrint(report::Band& band)
     band.frame.bottom = n == m_rowCount || (n + 1) % RowsOnLaterPages == 0;
 }
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -81,4 +81,4 @@ private:
     int m_rowCount = 0;  // counted at the start of every run
 };
 
-} // namespace invoicing
+}  // namespace invoicing

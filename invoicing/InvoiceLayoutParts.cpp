@@ -37,14 +37,15 @@ report::Label* centredInBox(report::Label* l)
     return l;
 }
 
-} // namespace
+}  // namespace
 
 void setUpPage(report::Report& report, report::Paper paper, double bandWidthMm)
 {
     const core::StartupValues& values = core::startupValues();
     report.page.paper = paper;
     report.page.orientation = report::Orientation::Portrait;
-    report.page.margins = report::Margins{kLeftMargin, double(values.topMargin), kRightMargin, double(values.bottomMargin)};
+    report.page.margins =
+        report::Margins{kLeftMargin, double(values.topMargin), kRightMargin, double(values.bottomMargin)};
     report.bandWidthMm = bandWidthMm;
     report.font = report::font(Arial, 10);
 }
@@ -91,8 +92,8 @@ TitleElements addTitleElements(report::Band& band, const TitleDesign& d)
 void placeForEnvelope(const TitleElements& t, const EnvelopeDesign& design, const QString& envelope)
 {
     const EnvelopeColumns* c = envelope == RightSide ? &design.rightSide
-                               : envelope == LeftSide ? &design.leftSide
-                                                      : nullptr;
+        : envelope == LeftSide                       ? &design.leftSide
+                                                     : nullptr;
     if (!c)
         return;
     t.dateCaption->left = t.dueCaption->left = c->dateCaptions;
@@ -150,7 +151,8 @@ SummaryElements addSummary(report::Report& report, const SummaryDesign& d)
     s.band = report.addBand(report::BandKind::Summary, d.height, QStringLiteral("SummaryBand1"));
     s.band->frame.setAll(d.boxed);
     s.totalCaption = label(*s.band, "qrlbTotal1", QStringLiteral("Total:"), d.totalCaption, report::font(Arial, 12));
-    s.total = label(*s.band, "qrlbTotal2", QString(), d.total, report::font(Arial, 12, report::Bold | report::Underline));
+    s.total =
+        label(*s.band, "qrlbTotal2", QString(), d.total, report::font(Arial, 12, report::Bold | report::Underline));
     s.termsCaption = label(*s.band, "qrlbTerms1", QStringLiteral("Terms:"), Position{1.1, 1.8});
     s.terms = label(*s.band, "qrlbTerms2", QString(), Position{13.0, 1.8});
     s.daysNet = label(*s.band, "qrlbTerms3", d.daysNet, Position{20.7, 1.8});
@@ -236,4 +238,4 @@ void fillFooter(const FooterElements& f, const core::CompanyData& company, CityL
         f.name->caption += QStringLiteral("   VAT no. ") + company.vatNo.trimmed();
 }
 
-} // namespace invoicing::layout
+}  // namespace invoicing::layout

@@ -34,10 +34,10 @@ double linesHeightMm(const QFont& font, int lines);
 // --- Title band
 
 struct TitleDesign {
-    Position logo;          // the picture, stretched into 50.3 × 25.1 mm
+    Position logo;  // the picture, stretched into 50.3 × 25.1 mm
     Position shortName;
-    Position invoice;       // the document kind, centred in a 44.1 mm box
-    Position invoiceNo;     // centred in a 44.1 mm box
+    Position invoice;    // the document kind, centred in a 44.1 mm box
+    Position invoiceNo;  // centred in a 44.1 mm box
     Position custNoCaption;
     Position custNoValue;
     Position customer;
@@ -51,7 +51,7 @@ struct TitleDesign {
     Position yourRefValue;
     Position ourRefCaption;
     Position ourRefValue;
-    std::optional<double> foldLeft;   // the fold mark; none: against the band's right edge
+    std::optional<double> foldLeft;  // the fold mark; none: against the band's right edge
     double foldTop = 0;
 };
 
@@ -81,7 +81,7 @@ TitleElements addTitleElements(report::Band& band, const TitleDesign& design);
 struct EnvelopeColumns {
     double dateCaptions;
     double dateValues;
-    double address;         // the customer name and the address lines
+    double address;  // the customer name and the address lines
     double invoice;
     double invoiceNo;
     double shortName;
@@ -121,7 +121,7 @@ inline constexpr double Unit = 101.6;
 inline constexpr double Price = 114.2;
 inline constexpr double Discount = 127.0;
 inline constexpr double SumCaption = 159.0;
-} // namespace columns
+}  // namespace columns
 
 void addColumnCaptions(report::Band& band, double top);
 
@@ -158,7 +158,7 @@ struct FooterDesign {
     double contactValues;
     double bankCaption;
     double bankText;
-    double bankWidth;        // the bank text wraps in this width, up to three lines
+    double bankWidth;  // the bank text wraps in this width, up to three lines
 };
 
 struct FooterElements {
@@ -187,4 +187,4 @@ QString cityLine(const core::CompanyData& company, CityLineStyle style);
 // The company's data into the footer; "Phone", "Fax." and "Bank" print only beside a value.
 void fillFooter(const FooterElements& footer, const core::CompanyData& company, CityLineStyle style);
 
-} // namespace invoicing::layout
+}  // namespace invoicing::layout

@@ -17,9 +17,9 @@ void copyFields(const data::Table& from, data::Table& to, std::initializer_list<
     }
 }
 
-} // namespace
+}  // namespace
 
-InvoiceListing::InvoiceListing(const QString& dataFolder) : m_session(QStringLiteral("sListing"), dataFolder) {}
+InvoiceListing::InvoiceListing(const QString& dataFolder) : m_session(QStringLiteral("sListing"), dataFolder) { }
 
 void InvoiceListing::clear()
 {
@@ -56,4 +56,4 @@ void InvoiceListing::copy(data::Table& heads, data::Table& rows, const std::vect
     transaction.commit();
 }
 
-} // namespace invoicing
+}  // namespace invoicing

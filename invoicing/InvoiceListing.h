@@ -28,4 +28,4 @@ private:
     data::Session m_session;
 };
 
-} // namespace invoicing
+}  // namespace invoicing

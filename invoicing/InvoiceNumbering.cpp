@@ -14,7 +14,7 @@ const QString StoredDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString LastDate = QStringLiteral("LastDate");
 const QString LastNo = QStringLiteral("LastNo");
 
-} // namespace
+}  // namespace
 
 DayCounter readDayCounter(const settings::IniFile& file, const QString& shortDateFormat)
 {
@@ -59,4 +59,4 @@ bool invoiceNumberTaken(data::Session& session, const QString& number, qint64 ex
     return q.field(0).asInt() > 0;
 }
 
-} // namespace invoicing
+}  // namespace invoicing

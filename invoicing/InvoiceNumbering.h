@@ -41,4 +41,4 @@ QString nextInvoiceNumber(DayCounter& counter, core::Date today, const QString& 
 // must be open in the session (a query inside a transaction attaches no file).
 bool invoiceNumberTaken(data::Session& session, const QString& number, qint64 exceptId = 0);
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -19,4 +19,4 @@ bool exportInvoicePdf(const InvoicePrintValues& values, report::DataSource& rows
     return layout.report().prepare() && layout.report().exportPdf(path);
 }
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -21,4 +21,4 @@ std::unique_ptr<InvoiceLayout> createInvoiceLayout(const QString& countryCode);
 // file could not be written.
 bool exportInvoicePdf(const InvoicePrintValues& values, report::DataSource& rows, const QString& path);
 
-} // namespace invoicing
+}  // namespace invoicing

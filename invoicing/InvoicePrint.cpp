@@ -19,7 +19,7 @@ core::Money moneyOf(const QVariant& value)
     return core::Money::fromDouble(value.toDouble());
 }
 
-} // namespace
+}  // namespace
 
 QString invoiceRowText(const QString& field, const QVariant& value)
 {
@@ -41,4 +41,4 @@ QString printedProductCode(const QString& code)
     return code.left(kBreakAfter) + QLatin1Char(' ') + code.mid(kBreakAfter);
 }
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -17,23 +17,22 @@ struct InvoicePrintValues {
     core::Date dueDate;
     QString customerNo;
     QString customerName;
-    QString customerVatNo; // printed after the customer number when the register has one
+    QString customerVatNo;  // printed after the customer number when the register has one
     QString addressLine1;
     QString addressLine2;
     QString addressLine3;  // not printed on the US layout
     QString yourReference;
     QString ourReference;
-    QString totalText;     // exactly as the editor's total box shows it (rounding and sign included)
-    int terms = 0;         // days net
-    QString freeText;      // the decoded free text of the invoice settings
+    QString totalText;  // exactly as the editor's total box shows it (rounding and sign included)
+    int terms = 0;      // days net
+    QString freeText;   // the decoded free text of the invoice settings
     QString countryCode;
 };
 
 // The fields of the rows data source, in the order of the rows table.
-inline const QStringList InvoiceRowFields{QStringLiteral("Item"), QStringLiteral("Code"),
-                                          QStringLiteral("Description"), QStringLiteral("Qty"),
-                                          QStringLiteral("Unit"), QStringLiteral("Price"),
-                                          QStringLiteral("Discount"), QStringLiteral("Sum")};
+inline const QStringList InvoiceRowFields{
+    QStringLiteral("Item"), QStringLiteral("Code"),  QStringLiteral("Description"), QStringLiteral("Qty"),
+    QStringLiteral("Unit"), QStringLiteral("Price"), QStringLiteral("Discount"),    QStringLiteral("Sum")};
 
 // The display text of a row field as the layouts print it: the quantity in the general
 // number format, price and sum in the system's currency format, and nothing for an empty
@@ -45,4 +44,4 @@ QString invoiceRowText(const QString& field, const QVariant& value);
 // of a longer code, so that the box can wrap it there.
 QString printedProductCode(const QString& code);
 
-} // namespace invoicing
+}  // namespace invoicing

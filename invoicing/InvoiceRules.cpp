@@ -36,12 +36,16 @@ LimitBreach checkPriceLimit(double price, double qty)
 QString limitMessage(LimitBreach breach)
 {
     switch (breach) {
-    case LimitBreach::Quantity: return QStringLiteral("Please, not more than 999 999");
-    case LimitBreach::PriceWithLargeQuantity: return QStringLiteral("Please, not more than 99 999:-");
-    case LimitBreach::Price: return QStringLiteral("Please, not more than 999 999:-");
-    case LimitBreach::None: break;
+    case LimitBreach::Quantity:
+        return QStringLiteral("Please, not more than 999 999");
+    case LimitBreach::PriceWithLargeQuantity:
+        return QStringLiteral("Please, not more than 99 999:-");
+    case LimitBreach::Price:
+        return QStringLiteral("Please, not more than 999 999:-");
+    case LimitBreach::None:
+        break;
     }
     return QString();
 }
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -31,4 +31,4 @@ LimitBreach checkQuantityLimit(double qty);
 LimitBreach checkPriceLimit(double price, double qty);
 QString limitMessage(LimitBreach breach);
 
-} // namespace invoicing
+}  // namespace invoicing

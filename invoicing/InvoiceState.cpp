@@ -22,4 +22,4 @@ QColor stateColour(const data::RowView& head)
     return stateColour(head.fieldByName(QStringLiteral("Printed")).asBool(), isArchived(head));
 }
 
-} // namespace invoicing
+}  // namespace invoicing

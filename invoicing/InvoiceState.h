@@ -17,4 +17,4 @@ bool isArchived(const data::RowView& head);
 QColor stateColour(bool printed, bool archived);
 QColor stateColour(const data::RowView& head);
 
-} // namespace invoicing
+}  // namespace invoicing

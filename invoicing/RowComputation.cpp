@@ -25,4 +25,4 @@ Money computeRow(RowAmounts& row, Money block)
     return block;
 }
 
-} // namespace invoicing
+}  // namespace invoicing

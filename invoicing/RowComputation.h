@@ -12,8 +12,8 @@ namespace invoicing {
 struct RowAmounts {
     QString code;
     QString unit;
-    std::optional<double> qty;          // the percentage on a tax row
-    std::optional<core::Money> price;   // the taxable base on a tax row
+    std::optional<double> qty;         // the percentage on a tax row
+    std::optional<core::Money> price;  // the taxable base on a tax row
     std::optional<core::Money> sum;
 };
 
@@ -28,4 +28,4 @@ bool isTaxRow(const QString& code, const QString& unit);
 // empty. Throws core::MoneyOverflow when a sum leaves the range.
 core::Money computeRow(RowAmounts& row, core::Money block);
 
-} // namespace invoicing
+}  // namespace invoicing

@@ -58,7 +58,8 @@ void TfmqrInvList::buildBands()
             text.insert(10, QLatin1Char(' '));
         return text;
     };
-    report::DataText* description = rows->addDataText(QStringLiteral("qrdbDescription"), QStringLiteral("Description"), 37.0, 0);
+    report::DataText* description =
+        rows->addDataText(QStringLiteral("qrdbDescription"), QStringLiteral("Description"), 37.0, 0);
     description->width = 63.5;
     description->wordWrap = true;
     description->autoStretch = true;

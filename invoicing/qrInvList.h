@@ -7,7 +7,7 @@
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace printing {
 class DataSetSource;
 }

@@ -1,6 +1,6 @@
 #include "invoicing/qrInvoiceM.h"
 
-TfmqrInvoiceM::TfmqrInvoiceM() : InvoiceLayout(design()) {}
+TfmqrInvoiceM::TfmqrInvoiceM() : InvoiceLayout(design()) { }
 
 const invoicing::InvoiceLayoutDesign& TfmqrInvoiceM::design()
 {
@@ -38,7 +38,11 @@ const invoicing::InvoiceLayoutDesign& TfmqrInvoiceM::design()
                     .total = {121.3, 2.0},
                     .freeTextTop = 7.7,
                     .daysNet = QStringLiteral("days net.")},
-        .footer = {.contactCaptions = 69.5, .contactValues = 78.7, .bankCaption = 130.3, .bankText = 138.5, .bankWidth = 35.5},
+        .footer = {.contactCaptions = 69.5,
+                   .contactValues = 78.7,
+                   .bankCaption = 130.3,
+                   .bankText = 138.5,
+                   .bankWidth = 35.5},
         .cityLine = CityLineStyle::Metric,
     };
     return metric;

@@ -1,6 +1,6 @@
 #include "invoicing/qrInvoiceUS.h"
 
-TfmqrInvoiceUS::TfmqrInvoiceUS() : InvoiceLayout(design()) {}
+TfmqrInvoiceUS::TfmqrInvoiceUS() : InvoiceLayout(design()) { }
 
 const invoicing::InvoiceLayoutDesign& TfmqrInvoiceUS::design()
 {
@@ -37,7 +37,11 @@ const invoicing::InvoiceLayoutDesign& TfmqrInvoiceUS::design()
                     .total = {121.3, 2.0},
                     .freeTextTop = 7.5,
                     .daysNet = QStringLiteral("days net")},
-        .footer = {.contactCaptions = 76.5, .contactValues = 85.8, .bankCaption = 135.6, .bankText = 144.2, .bankWidth = 36.6},
+        .footer = {.contactCaptions = 76.5,
+                   .contactValues = 85.8,
+                   .bankCaption = 135.6,
+                   .bankText = 144.2,
+                   .bankWidth = 36.6},
         .cityLine = CityLineStyle::US,
     };
     return us;

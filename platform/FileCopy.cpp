@@ -35,15 +35,9 @@ bool faulted(const QString& path)
     return p == g_fault->folder || p.startsWith(g_fault->folder + QLatin1Char('/'));
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-QByteArray encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
+QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 QString temporaryFor(const QString& target)
 {
@@ -118,7 +112,7 @@ QString failWrite(int fd, const QString& temporary)
     return systemError(error);
 }
 
-} // namespace
+}  // namespace
 
 CopiedFile copyFile(const QString& source, const QString& target, const ByteProgress& progress)
 {
@@ -256,7 +250,8 @@ QString renameEntry(const QString& from, const QString& to)
 
 QString exchangeFolders(const QString& first, const QString& second)
 {
-    if (::renameat2(AT_FDCWD, encoded(first).constData(), AT_FDCWD, encoded(second).constData(), RENAME_EXCHANGE) == 0) {
+    if (::renameat2(AT_FDCWD, encoded(first).constData(), AT_FDCWD, encoded(second).constData(), RENAME_EXCHANGE)
+        == 0) {
         syncFolder(QFileInfo(first).absolutePath());
         return QString();
     }
@@ -298,9 +293,6 @@ ScopedDiskFault::ScopedDiskFault(Kind kind, const QString& folder, qint64 room)
     g_fault = DiskFault{kind, QFileInfo(folder).absoluteFilePath(), room};
 }
 
-ScopedDiskFault::~ScopedDiskFault()
-{
-    g_fault.reset();
-}
+ScopedDiskFault::~ScopedDiskFault() { g_fault.reset(); }
 
-} // namespace platform
+}  // namespace platform

@@ -71,4 +71,4 @@ public:
     ScopedDiskFault& operator=(const ScopedDiskFault&) = delete;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -12,7 +12,7 @@ FileDialogAnswer& answer()
 }
 
 std::optional<QString> nonEmpty(const QString& s) { return s.isEmpty() ? std::nullopt : std::optional<QString>(s); }
-} // namespace
+}  // namespace
 
 std::optional<QString> askSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                        const QString& filter)
@@ -41,4 +41,4 @@ ScopedFileDialogAnswer::ScopedFileDialogAnswer(FileDialogAnswer a) : m_previous(
 
 ScopedFileDialogAnswer::~ScopedFileDialogAnswer() { answer() = m_previous; }
 
-} // namespace platform
+}  // namespace platform

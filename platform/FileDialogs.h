@@ -33,4 +33,4 @@ private:
     FileDialogAnswer m_previous;
 };
 
-} // namespace platform
+}  // namespace platform

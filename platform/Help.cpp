@@ -53,10 +53,9 @@ class ViewerHelpService : public HelpService {
 public:
     void showTopic(const QString& helpFile, const QString& topic) override
     {
-        QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                           : QApplication::activeWindow();
-        if (!m_viewer || m_viewer->parentWidget() != front)
-        {
+        QWidget* front =
+            QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+        if (!m_viewer || m_viewer->parentWidget() != front) {
             if (m_viewer)
                 m_viewer->close();
             m_viewer = new HelpViewer(front);
@@ -74,7 +73,7 @@ HelpService*& installed()
     return service;
 }
 
-} // namespace
+}  // namespace
 
 HelpService& help()
 {
@@ -88,4 +87,4 @@ ScopedHelpService::ScopedHelpService(HelpService& service) : m_previous(installe
 
 ScopedHelpService::~ScopedHelpService() { installed() = m_previous; }
 
-} // namespace platform
+}  // namespace platform

@@ -39,4 +39,4 @@ private:
     HelpService* m_previous;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -18,7 +18,7 @@ ProgramStarter& starter()
 }
 constexpr int waitForStatusMs = 4000;
 
-} // namespace
+}  // namespace
 
 bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder)
 {
@@ -33,10 +33,10 @@ bool startProgram(const QString& program, const QStringList& arguments, const QS
     if (!status.open())
         return QProcess::startDetached(program, arguments, workingFolder);
     const QString script = QStringLiteral("s=\"$1\"; shift; \"$@\"; c=$?; [ -e \"$s\" ] && echo $c > \"$s\"");
-    if (!QProcess::startDetached(QStringLiteral("/bin/sh"),
-                                 QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"), status.fileName(), program}
-                                     + arguments,
-                                 workingFolder))
+    if (!QProcess::startDetached(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"), status.fileName(), program} + arguments,
+            workingFolder))
         return false;
     const QDeadlineTimer deadline(waitForStatusMs);
     while (!deadline.hasExpired()) {
@@ -55,4 +55,4 @@ ScopedProgramStarter::ScopedProgramStarter(ProgramStarter s) : m_previous(starte
 
 ScopedProgramStarter::~ScopedProgramStarter() { starter() = m_previous; }
 
-} // namespace platform
+}  // namespace platform

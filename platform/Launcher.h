@@ -14,8 +14,8 @@ namespace platform {
 // own. Tests replace the starter to see what would be run.
 bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder);
 
-using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments,
-                                          const QString& workingFolder)>;
+using ProgramStarter =
+    std::function<bool(const QString& program, const QStringList& arguments, const QString& workingFolder)>;
 
 class ScopedProgramStarter {
 public:
@@ -28,4 +28,4 @@ private:
     ProgramStarter m_previous;
 };
 
-} // namespace platform
+}  // namespace platform

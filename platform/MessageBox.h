@@ -14,4 +14,4 @@ inline constexpr int TitleBarButtonsWidth = 140;
 std::unique_ptr<QMessageBox> makeMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                             QMessageBox::StandardButtons buttons);
 
-} // namespace platform
+}  // namespace platform

@@ -32,7 +32,7 @@ QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString& caption,
     return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<QMessageBox> makeMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                                             QMessageBox::StandardButtons buttons)
@@ -59,7 +59,7 @@ void setMessageService(MessageService* service) { installed() = service; }
 bool QtMessageService::confirm(const QString& text)
 {
     return show(QMessageBox::Question, QObject::tr("Confirm"), text, QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+        == QMessageBox::Yes;
 }
 
 void QtMessageService::information(const QString& text)
@@ -105,4 +105,4 @@ ScopedMessageService::ScopedMessageService(MessageService& service) : m_previous
 
 ScopedMessageService::~ScopedMessageService() { installed() = m_previous; }
 
-} // namespace platform
+}  // namespace platform

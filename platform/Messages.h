@@ -54,11 +54,15 @@ public:
     void beep() override { ++beeps; }
 
     QStringList texts() const;
-    void clear() { shown.clear(); beeps = 0; }
+    void clear()
+    {
+        shown.clear();
+        beeps = 0;
+    }
 
     QList<Shown> shown;
     int beeps = 0;
-    QList<bool> answers;        // taken from the front, one per confirmation
+    QList<bool> answers;  // taken from the front, one per confirmation
     bool defaultAnswer = true;
 };
 
@@ -74,4 +78,4 @@ private:
     MessageService* m_previous;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -10,7 +10,7 @@ ModalHandler& handler()
     static ModalHandler h;
     return h;
 }
-} // namespace
+}  // namespace
 
 int execModal(QDialog& dialog)
 {
@@ -31,4 +31,4 @@ ScopedModalHandler::ScopedModalHandler(ModalHandler h) : m_previous(handler()) {
 
 ScopedModalHandler::~ScopedModalHandler() { handler() = m_previous; }
 
-} // namespace platform
+}  // namespace platform

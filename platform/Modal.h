@@ -28,4 +28,4 @@ private:
     ModalHandler m_previous;
 };
 
-} // namespace platform
+}  // namespace platform

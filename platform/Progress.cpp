@@ -71,7 +71,7 @@ ProgressService* g_service = nullptr;
 
 class RecordingView : public ProgressView {
 public:
-    explicit RecordingView(RecordingProgressService& service) : m_service(service) {}
+    explicit RecordingView(RecordingProgressService& service) : m_service(service) { }
     void setText(const QString& text) override { m_service.captions.append(text); }
     void setTotal(qint64 total) override { m_service.lastTotal = total; }
     bool update(qint64 done) override
@@ -85,12 +85,12 @@ private:
     RecordingProgressService& m_service;
 };
 
-} // namespace
+}  // namespace
 
 ProgressService& progressService() { return g_service ? *g_service : g_dialogs; }
 void setProgressService(ProgressService* service) { g_service = service; }
 
-Progress::Progress(const QString& caption, qint64 total) : m_view(progressService().open(caption, total)) {}
+Progress::Progress(const QString& caption, qint64 total) : m_view(progressService().open(caption, total)) { }
 Progress::~Progress() = default;
 
 void Progress::setText(const QString& text) { m_view->setText(text); }
@@ -116,4 +116,4 @@ ScopedProgressService::ScopedProgressService(ProgressService& service) : m_previ
 }
 ScopedProgressService::~ScopedProgressService() { setProgressService(m_previous); }
 
-} // namespace platform
+}  // namespace platform

@@ -13,7 +13,7 @@ class ProgressView {
 public:
     virtual ~ProgressView() = default;
     virtual void setText(const QString& text) = 0;
-    virtual void setTotal(qint64 total) = 0;     // 0: a busy bar without an end
+    virtual void setTotal(qint64 total) = 0;  // 0: a busy bar without an end
     // Shows the work done so far; true once the user asked to cancel.
     virtual bool update(qint64 done) = 0;
 };
@@ -74,4 +74,4 @@ private:
     ProgressService* m_previous;
 };
 
-} // namespace platform
+}  // namespace platform

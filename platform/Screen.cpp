@@ -53,7 +53,7 @@ bool isPlacedWindow(const QObject* object)
     return type == Qt::Window || type == Qt::Dialog;
 }
 
-} // namespace
+}  // namespace
 
 Desktop desktop()
 {
@@ -154,4 +154,4 @@ DesktopKeeper::~DesktopKeeper()
     delete m_filter;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -55,4 +55,4 @@ private:
     Filter* m_filter;
 };
 
-} // namespace platform
+}  // namespace platform

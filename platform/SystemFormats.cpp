@@ -46,7 +46,7 @@ bool isReadableDatePattern(const QString& pattern)
     return fields == 3;
 }
 
-} // namespace
+}  // namespace
 
 SystemFormats formatsFromSystemLocale()
 {
@@ -82,7 +82,10 @@ QString formatCurrency(core::Money amount, int significantDigits)
 
 QString formatFixed(core::Money amount, int decimals) { return amount.toFixed(decimals, current().decimalSeparator); }
 
-std::optional<core::Money> parseMoney(const QString& text) { return core::Money::parse(text, current().decimalSeparator); }
+std::optional<core::Money> parseMoney(const QString& text)
+{
+    return core::Money::parse(text, current().decimalSeparator);
+}
 
 QString formatDate(core::Date date) { return date.format(current().shortDateFormat); }
 
@@ -115,4 +118,4 @@ QString formatNumber(double value)
     return s;
 }
 
-} // namespace platform
+}  // namespace platform

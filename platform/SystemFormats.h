@@ -35,4 +35,4 @@ std::optional<core::Date> parseDate(const QString& text);
 std::optional<double> parseNumber(const QString& text);
 QString formatNumber(double value);
 
-} // namespace platform
+}  // namespace platform

@@ -14,7 +14,7 @@ namespace printing {
 // format, dates as short dates, nothing for an empty field.
 class DataSetSource : public report::DataSource {
 public:
-    explicit DataSetSource(data::DataSet& dataSet) : m_dataSet(dataSet) {}
+    explicit DataSetSource(data::DataSet& dataSet) : m_dataSet(dataSet) { }
 
     void first() override;
     void next() override;
@@ -27,4 +27,4 @@ private:
     data::DataSet& m_dataSet;
 };
 
-} // namespace printing
+}  // namespace printing

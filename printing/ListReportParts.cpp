@@ -51,4 +51,4 @@ report::Band* addListTitleBand(report::Report& r, const QString& heading, double
     return title;
 }
 
-} // namespace printing
+}  // namespace printing

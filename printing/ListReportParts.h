@@ -6,7 +6,7 @@ namespace report {
 class Band;
 class Report;
 struct PageSetup;
-}
+}  // namespace report
 
 namespace printing {
 
@@ -24,4 +24,4 @@ void useDefaultPrinterPaper(report::PageSetup& page);
 // right edge at 18.5 mm ("qrsdDate").
 report::Band* addListTitleBand(report::Report& report, const QString& heading, double companyTopMm);
 
-} // namespace printing
+}  // namespace printing

@@ -26,11 +26,11 @@ double mm(double millimetres) { return millimetres * Resolution / 25.4; }
 QString bodyOf(QString html)
 {
     static const QRegularExpression title(QStringLiteral("<h1>.*?</h1>"),
-                                          QRegularExpression::DotMatchesEverythingOption |
-                                              QRegularExpression::CaseInsensitiveOption);
+                                          QRegularExpression::DotMatchesEverythingOption
+                                              | QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression links(QStringLiteral("<p>\\s*Contents:.*?</p>"),
-                                          QRegularExpression::DotMatchesEverythingOption |
-                                              QRegularExpression::CaseInsensitiveOption);
+                                          QRegularExpression::DotMatchesEverythingOption
+                                              | QRegularExpression::CaseInsensitiveOption);
     html.remove(title);
     html.remove(links);
     return html;
@@ -55,9 +55,8 @@ QString contentsHtml(const QList<ManualTopic>& topics)
 {
     QString html = QStringLiteral("<h1>Contents</h1><table width=\"100%\" cellpadding=\"3\">");
     for (const ManualTopic& t : topics)
-        html += QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>")
-                    .arg(t.title.toHtmlEscaped())
-                    .arg(t.page);
+        html +=
+            QStringLiteral("<tr><td>%1</td><td align=\"right\">%2</td></tr>").arg(t.title.toHtmlEscaped()).arg(t.page);
     return html + QStringLiteral("</table>");
 }
 
@@ -85,7 +84,8 @@ void drawCover(QPainter& painter, double width, double height, const QString& ve
 {
     painter.save();
     painter.setFont(QFont(FontFamily, 36, QFont::Bold));
-    painter.drawText(QRectF(0, height * 0.28, width, mm(20)), Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Zovidu"));
+    painter.drawText(QRectF(0, height * 0.28, width, mm(20)), Qt::AlignHCenter | Qt::AlignVCenter,
+                     QStringLiteral("Zovidu"));
     painter.setFont(QFont(FontFamily, 20));
     painter.drawText(QRectF(0, height * 0.28 + mm(22), width, mm(12)), Qt::AlignHCenter | Qt::AlignVCenter,
                      QStringLiteral("Manual"));
@@ -98,7 +98,7 @@ void drawCover(QPainter& painter, double width, double height, const QString& ve
     painter.restore();
 }
 
-} // namespace
+}  // namespace
 
 ManualResult writeManual(const QString& helpHtml, const QString& pdfPath, const QString& version)
 {
@@ -143,7 +143,8 @@ ManualResult writeManual(const QString& helpHtml, const QString& pdfPath, const 
 
     QPainter painter;
     if (!painter.begin(&writer)) {
-        result.error = QStringLiteral("The manual could not be written to \"%1\".").arg(QFileInfo(pdfPath).absoluteFilePath());
+        result.error =
+            QStringLiteral("The manual could not be written to \"%1\".").arg(QFileInfo(pdfPath).absoluteFilePath());
         return result;
     }
     const QRectF footer(0, textPage.height(), width, mm(FooterMm));
@@ -163,7 +164,8 @@ ManualResult writeManual(const QString& helpHtml, const QString& pdfPath, const 
         drawFooter(painter, footer, footerText());
     }
     if (!painter.end()) {
-        result.error = QStringLiteral("The manual could not be written to \"%1\".").arg(QFileInfo(pdfPath).absoluteFilePath());
+        result.error =
+            QStringLiteral("The manual could not be written to \"%1\".").arg(QFileInfo(pdfPath).absoluteFilePath());
         return result;
     }
     result.ok = true;
@@ -172,4 +174,4 @@ ManualResult writeManual(const QString& helpHtml, const QString& pdfPath, const 
     return result;
 }
 
-} // namespace printing
+}  // namespace printing

@@ -14,13 +14,13 @@ struct ManualTopic {
 
 struct ManualResult {
     bool ok = false;
-    QString error;                  // why nothing was written
+    QString error;  // why nothing was written
     int pageCount = 0;
-    QList<ManualTopic> contents;    // in the order of the help file
+    QList<ManualTopic> contents;  // in the order of the help file
 };
 
 // Writes `pdfPath` from the help file's HTML text. The help file's own list of links at
 // its top gives way to the printed contents.
 ManualResult writeManual(const QString& helpHtml, const QString& pdfPath, const QString& version);
 
-} // namespace printing
+}  // namespace printing

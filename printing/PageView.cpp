@@ -17,7 +17,7 @@ constexpr int kDeskMargin = 10;  // grey around the page, in pixels
 
 class PageView::Canvas : public QWidget {
 public:
-    explicit Canvas(PageView& view) : m_view(view) {}
+    explicit Canvas(PageView& view) : m_view(view) { }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -108,4 +108,4 @@ void PageView::updateCanvasSize()
     m_canvas->resize(int(std::ceil(size.width())) + 2 * kDeskMargin, int(std::ceil(size.height())) + 2 * kDeskMargin);
 }
 
-} // namespace printing
+}  // namespace printing

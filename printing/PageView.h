@@ -44,4 +44,4 @@ private:
     int m_zoom = 100;
 };
 
-} // namespace printing
+}  // namespace printing

@@ -15,17 +15,19 @@ QString preparing(const QString& title, int pages)
                      : QStringLiteral("Preparing %1").arg(name);
 }
 
-} // namespace
+}  // namespace
 
-PreparationProgress::PreparationProgress(const QString& title) : m_title(title), m_progress(preparing(title, 0), 100) {}
+PreparationProgress::PreparationProgress(const QString& title)
+    : m_title(title), m_progress(preparing(title, 0), 100) { }
 
 bool PreparationProgress::update(int pages, int percent)
 {
     if (!m_asked && pages >= PagesBeforeAsking) {
         m_asked = true;
-        const QString name = m_title.isEmpty() ? QStringLiteral("The report") : QStringLiteral("The %1").arg(m_title.toLower());
-        if (!platform::messages().confirm(
-                QStringLiteral("%1 has more than %2 pages. Prepare all of it?").arg(name, QLocale().toString(PagesBeforeAsking))))
+        const QString name =
+            m_title.isEmpty() ? QStringLiteral("The report") : QStringLiteral("The %1").arg(m_title.toLower());
+        if (!platform::messages().confirm(QStringLiteral("%1 has more than %2 pages. Prepare all of it?")
+                                              .arg(name, QLocale().toString(PagesBeforeAsking))))
             return false;
     }
     if (pages % 10 == 0)
@@ -33,4 +35,4 @@ bool PreparationProgress::update(int pages, int percent)
     return m_progress.step(percent);
 }
 
-} // namespace printing
+}  // namespace printing

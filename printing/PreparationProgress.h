@@ -23,4 +23,4 @@ private:
     bool m_asked = false;
 };
 
-} // namespace printing
+}  // namespace printing

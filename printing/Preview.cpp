@@ -36,11 +36,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-} // namespace
+}  // namespace
 
 TfrmNetScapePreview::TfrmNetScapePreview(std::shared_ptr<report::ReportPrinter> printer, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_printer(std::move(printer))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_printer(std::move(printer))
 {
     setObjectName(QStringLiteral("frmNetScapePreview"));
     setWindowTitle(QStringLiteral("Preview"));
@@ -260,8 +260,8 @@ void TfrmNetScapePreview::FormClose()
 
 bool TfrmNetScapePreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == StatusBar && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
-                                 event->type() == QEvent::Show))
+    if (watched == StatusBar
+        && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
         StatusBarDrawPanel();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);

@@ -26,4 +26,4 @@ namespace printing {
 
 void installPreviewInterface() { report::registerPreviewInterface(std::make_shared<TQRMDIPreviewInterface>()); }
 
-} // namespace printing
+}  // namespace printing

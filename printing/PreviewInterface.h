@@ -17,4 +17,4 @@ public:
 namespace printing {
 // Registers TQRMDIPreviewInterface with the report engine; a step of the program's start.
 void installPreviewInterface();
-} // namespace printing
+}  // namespace printing

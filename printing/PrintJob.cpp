@@ -20,8 +20,8 @@ namespace {
 // The PDF file's name, asked for once per print; nothing when the user cancels.
 std::optional<QString> askPdfPath(QWidget* parent)
 {
-    const std::optional<QString> chosen = platform::askSaveFileName(
-        parent, kPdfFileEntry, QDir::homePath(), QStringLiteral("PDF files (*.pdf)"));
+    const std::optional<QString> chosen =
+        platform::askSaveFileName(parent, kPdfFileEntry, QDir::homePath(), QStringLiteral("PDF files (*.pdf)"));
     if (!chosen)
         return std::nullopt;
     return QFileInfo(*chosen).suffix().isEmpty() ? *chosen + QStringLiteral(".pdf") : *chosen;
@@ -74,7 +74,7 @@ PrintResult printPageRange(report::ReportPrinter& pages, const PrintRequest& req
     return jobPages.printPages(*printer) ? PrintResult::Printed : PrintResult::Failed;
 }
 
-} // namespace
+}  // namespace
 
 PrintResult printPreparedReport(report::ReportPrinter& pages, const PrintRequest& request, QWidget* parent)
 {
@@ -95,4 +95,4 @@ PrintResult printPreparedReport(report::ReportPrinter& pages, const PrintRequest
     return wholeReport ? printWholeReport(pages, request, pdfPath) : printPageRange(pages, request, pdfPath);
 }
 
-} // namespace printing
+}  // namespace printing

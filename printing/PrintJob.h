@@ -14,7 +14,7 @@ namespace printing {
 struct PrintRequest {
     QString printerName;  // an entry of printerList()
     int copies = 1;
-    int fromPage = 0;     // 0 or less: the whole report
+    int fromPage = 0;  // 0 or less: the whole report
     int toPage = 0;
 };
 
@@ -27,4 +27,4 @@ enum class PrintResult { Printed, Cancelled, NothingSelected, Failed };
 // no report event fires. "PDF file" first asks for the file name (Cancelled when none).
 PrintResult printPreparedReport(report::ReportPrinter& pages, const PrintRequest& request, QWidget* parent);
 
-} // namespace printing
+}  // namespace printing

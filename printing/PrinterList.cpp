@@ -46,4 +46,4 @@ std::unique_ptr<QPrinter> makePrinter(const QString& printerName, const QString&
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
-} // namespace printing
+}  // namespace printing

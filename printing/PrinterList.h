@@ -27,4 +27,4 @@ int driverCopies(const QString& printerName, int copies);
 // or for "PDF file" a PDF printer writing `pdfPath`.
 std::unique_ptr<QPrinter> makePrinter(const QString& printerName, const QString& pdfPath = {});
 
-} // namespace printing
+}  // namespace printing

@@ -3,8 +3,8 @@
 #include "core/StartupValues.h"
 #include "data/EngineError.h"
 #include "data/Query.h"
-#include "platform/Progress.h"
 #include "data/Session.h"
+#include "platform/Progress.h"
 #include "platform/SystemFormats.h"
 
 #include <QEvent>
@@ -25,7 +25,7 @@ const QStringList UnpaidTotalsAndRests = {
     QStringLiteral("Select SUM(CASE WHEN Rest IS NULL THEN Total END) AS Summerat, SUM(Rest) AS Kvar FROM IHEAD"),
     QStringLiteral(" WHERE"), NotArchivedPrintedInvoice, OnlyInvoices};
 
-} // namespace
+}  // namespace
 
 TfmExpected::TfmExpected(QWidget* parent) : widgets::Form(parent)
 {
@@ -89,8 +89,8 @@ core::Money TfmExpected::ExpectedAmount()
     m_query->setParam(QStringLiteral("Nolldatum"), core::Date::fromDayNumber(0));
     m_query->open();
     // An empty sum reads as 0.
-    const core::Money sum = m_query->fieldByName(QStringLiteral("Summerat")).asMoney() +
-                            m_query->fieldByName(QStringLiteral("Kvar")).asMoney();
+    const core::Money sum = m_query->fieldByName(QStringLiteral("Summerat")).asMoney()
+        + m_query->fieldByName(QStringLiteral("Kvar")).asMoney();
     m_query->close();
     return sum;
 }

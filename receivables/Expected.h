@@ -46,8 +46,8 @@ private:
     // A number that changes whenever another connection has changed the invoices.
     std::int64_t invoicesVersion();
 
-    std::unique_ptr<data::Session> m_session;  // sFH
-    std::unique_ptr<data::Query> m_query;      // qFH
+    std::unique_ptr<data::Session> m_session;           // sFH
+    std::unique_ptr<data::Query> m_query;               // qFH
     std::vector<data::Session::Attachment> m_invoices;  // kept, so their version can be compared
     std::optional<std::int64_t> m_countedVersion;       // of the invoices last counted
     bool m_counting = false;

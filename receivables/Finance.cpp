@@ -79,7 +79,7 @@ QLabel* caption(QWidget* parent, const QString& text, bool blue = false)
     return label;
 }
 
-} // namespace
+}  // namespace
 
 TfmFinance::TfmFinance(QWidget* parent) : widgets::Form(parent)
 {
@@ -199,20 +199,23 @@ void TfmFinance::LoadChargeableInvoices()
     m_qInv->close();
     // Paid in full, late enough that the interest exceeds the threshold, and not dealt with.
     // Money is stored in ten-thousandths on both sides of the comparison.
-    m_qInv->setSql(QStringList{
-        QStringLiteral("SELECT * "),
-        QStringLiteral("FROM IHEAD "),
-        QStringLiteral("WHERE ((\"Paid\" IS NOT NULL) AND ((\"Rest\" = 0) OR (\"Rest\" IS NULL)) AND "
-                       "((\"Total\" * :Rta * \"Delay\") > :Trosk) AND (\"Interest charged\" IS NULL))")});
+    m_qInv->setSql(
+        QStringList{QStringLiteral("SELECT * "), QStringLiteral("FROM IHEAD "),
+                    QStringLiteral("WHERE ((\"Paid\" IS NOT NULL) AND ((\"Rest\" = 0) OR (\"Rest\" IS NULL)) AND "
+                                   "((\"Total\" * :Rta * \"Delay\") > :Trosk) AND (\"Interest charged\" IS NULL))")});
     m_qInv->setParam(QStringLiteral("Rta"), data::Value(m_rate));
     // The left side is a floating-point product; so is the right, which never overflows.
     m_qInv->setParam(QStringLiteral("Trosk"), data::Value(double(m_threshold.raw()) * 36000.0));
     m_qInv->open();
     // Shares of the width: the customer's name gets the most room, the days the least.
-    gdInv->setDataSet(*m_qInv, {{QStringLiteral("Invoice no"), {}, 64}, {QStringLiteral("Invoice date"), {}, 64},
-                                {QStringLiteral("Customer"), {}, 160}, {QStringLiteral("Total"), {}, 64},
-                                {QStringLiteral("Due"), {}, 64}, {QStringLiteral("Paid"), {}, 64},
-                                {QStringLiteral("Delay"), {}, 40}});
+    gdInv->setDataSet(*m_qInv,
+                      {{QStringLiteral("Invoice no"), {}, 64},
+                       {QStringLiteral("Invoice date"), {}, 64},
+                       {QStringLiteral("Customer"), {}, 160},
+                       {QStringLiteral("Total"), {}, 64},
+                       {QStringLiteral("Due"), {}, 64},
+                       {QStringLiteral("Paid"), {}, 64},
+                       {QStringLiteral("Delay"), {}, 40}});
     dbedInvoiceNo->bind(*m_qInv, QStringLiteral("Invoice no"));
     dbedTotal->bind(*m_qInv, QStringLiteral("Total"));
     dbedDue->bind(*m_qInv, QStringLiteral("Due"));

@@ -18,7 +18,7 @@ class Session;
 namespace widgets {
 class DbEdit;
 class DbGrid;
-}
+}  // namespace widgets
 
 // The interest of a late invoice: simple interest at `ratePercent` a year over a 360-day
 // year on the whole total for the days of delay, kept to four decimals (a tie to even).

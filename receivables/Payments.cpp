@@ -38,4 +38,4 @@ QString notADate(const QString& text) { return QStringLiteral("'%1' is not a val
 
 QString notAnInteger(const QString& text) { return QStringLiteral("'%1' is not a valid integer value").arg(text); }
 
-} // namespace receivables
+}  // namespace receivables

@@ -32,4 +32,4 @@ QString notAFloatingPointValue(const QString& text);
 QString notADate(const QString& text);
 QString notAnInteger(const QString& text);
 
-} // namespace receivables
+}  // namespace receivables

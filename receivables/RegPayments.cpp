@@ -24,8 +24,8 @@ namespace {
 
 // Open, printed invoices that are not standard invoices; the filter stays live, so an
 // invoice leaves the list the moment it is archived. An archive date of day 0 is none.
-const QString OpenPrintedInvoices = QStringLiteral(
-    "(Archived = NULL OR Archived = '1899-12-30') AND Customer <> 'standard*' AND \"Invoice no\" <> ''");
+const QString OpenPrintedInvoices =
+    QStringLiteral("(Archived = NULL OR Archived = '1899-12-30') AND Customer <> 'standard*' AND \"Invoice no\" <> ''");
 
 QLineEdit* entryBox(QWidget* parent, const char* name)
 {
@@ -40,7 +40,7 @@ void refocus(QLineEdit* box)
     QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
 }
 
-} // namespace
+}  // namespace
 
 TfmRegpayments::TfmRegpayments(QWidget* parent) : widgets::Form(parent)
 {
@@ -94,13 +94,14 @@ void TfmRegpayments::FormCreate()
     m_heads->setIndexName(QStringLiteral("Invoice date"));
     m_heads->setFilter(OpenPrintedInvoices, data::FilterOptions{.caseInsensitive = true});
 
-    gdInvH->setDataSet(*m_heads, {{QStringLiteral("Document"), {}, 100},
-                                  {QStringLiteral("Invoice no"), {}, 100},
-                                  {QStringLiteral("Invoice date"), {}, 90},
-                                  {QStringLiteral("Total"), {}, 90},
-                                  {QStringLiteral("Rest"), {}, 80},
-                                  {QStringLiteral("Due"), {}, 90},
-                                  {QStringLiteral("Customer"), {}, 168}});
+    gdInvH->setDataSet(*m_heads,
+                       {{QStringLiteral("Document"), {}, 100},
+                        {QStringLiteral("Invoice no"), {}, 100},
+                        {QStringLiteral("Invoice date"), {}, 90},
+                        {QStringLiteral("Total"), {}, 90},
+                        {QStringLiteral("Rest"), {}, 80},
+                        {QStringLiteral("Due"), {}, 90},
+                        {QStringLiteral("Customer"), {}, 168}});
     dbedInvoiceNo->bind(*m_heads, QStringLiteral("Invoice no"));
     // Every invoice that becomes current, and a stored payment, gets a fresh proposal.
     m_currentInvoice = m_heads->subscribe([this](data::DataSetEvent event) {
@@ -116,8 +117,10 @@ void TfmRegpayments::FormCreate()
 void TfmRegpayments::layOut()
 {
     auto* fields = new QGridLayout(pnl2);
-    const std::pair<const char*, QWidget*> captioned[] = {{"Invoice", dbedInvoiceNo}, {"Date", edDate},
-                                                          {"Delayed (days)", edDelayed}, {"Amount", edAmount},
+    const std::pair<const char*, QWidget*> captioned[] = {{"Invoice", dbedInvoiceNo},
+                                                          {"Date", edDate},
+                                                          {"Delayed (days)", edDelayed},
+                                                          {"Amount", edAmount},
                                                           {"Rest", edRest}};
     int column = 0;
     for (const auto& [caption, box] : captioned) {
@@ -209,8 +212,8 @@ void TfmRegpayments::edDateExit()
         return;
     }
     if (hasInvoice())
-        edDelayed->setText(QString::number(
-            receivables::daysLate(m_heads->fieldByName(QStringLiteral("Due")).asDate(), *paid)));
+        edDelayed->setText(
+            QString::number(receivables::daysLate(m_heads->fieldByName(QStringLiteral("Due")).asDate(), *paid)));
 }
 
 void TfmRegpayments::btnRegisterClick()

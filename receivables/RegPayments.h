@@ -13,11 +13,11 @@ class QPushButton;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace widgets {
 class DbEdit;
 class DbGrid;
-}
+}  // namespace widgets
 
 // "Register payments": the printed invoices that are still open, and for the chosen one the
 // amount paid and the payment date. Registering stores what is left to pay, the payment date

@@ -13,7 +13,8 @@ ReminderLayout::ReminderLayout(const ReminderLayoutDesign& design) : m_design(de
     layout::setUpPage(m_report, design.paper, design.bandWidth);
     m_report.lastPageFooter = true;
 
-    report::Band* titleBand = m_report.addBand(report::BandKind::Title, design.titleHeight, QStringLiteral("TitleBand1"));
+    report::Band* titleBand =
+        m_report.addBand(report::BandKind::Title, design.titleHeight, QStringLiteral("TitleBand1"));
     m_title = layout::addTitleElements(*titleBand, design.title);
     // A reminder is dated today and shows the due date with the invoice, not in its title.
     m_title.dateCaption->caption = QStringLiteral("Date:");
@@ -36,7 +37,8 @@ ReminderLayout::~ReminderLayout() = default;
 
 void ReminderLayout::addDetail()
 {
-    report::Band* band = m_report.addBand(report::BandKind::Detail, m_design.detailHeight, QStringLiteral("DetailBand1"));
+    report::Band* band =
+        m_report.addBand(report::BandKind::Detail, m_design.detailHeight, QStringLiteral("DetailBand1"));
     band->frame.top = true;
     const QFont captionFont = report::font(QStringLiteral("Arial"), 8, report::Bold);
     struct Column {
@@ -89,10 +91,9 @@ void ReminderLayout::fill(const ReminderPrintValues& values)
 void ReminderLayout::QuickRepBeforePrint()
 {
     // Captions print only beside a value.
-    const std::pair<report::Label*, report::Label*> captioned[] = {
-        {m_title.yourRefCaption, m_title.yourRefValue},
-        {m_title.ourRefCaption, m_title.ourRefValue},
-        {m_title.custNoCaption, m_title.custNoValue}};
+    const std::pair<report::Label*, report::Label*> captioned[] = {{m_title.yourRefCaption, m_title.yourRefValue},
+                                                                   {m_title.ourRefCaption, m_title.ourRefValue},
+                                                                   {m_title.custNoCaption, m_title.custNoValue}};
     const QString values[] = {m_values.yourReference, m_values.ourReference, m_values.customerNo};
     for (std::size_t i = 0; i < std::size(captioned); ++i) {
         captioned[i].second->caption = values[i];
@@ -100,4 +101,4 @@ void ReminderLayout::QuickRepBeforePrint()
     }
 }
 
-} // namespace receivables
+}  // namespace receivables

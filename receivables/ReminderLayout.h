@@ -16,7 +16,7 @@ namespace receivables {
 // left in the reminders window.
 struct ReminderPrintValues {
     int reminderNumber = 1;
-    core::Date printDate;      // today
+    core::Date printDate;  // today
     QString invoiceNo;
     core::Date invoiceDate;
     core::Date dueDate;
@@ -24,11 +24,11 @@ struct ReminderPrintValues {
     QString customerName;
     QString addressLine1;
     QString addressLine2;
-    QString addressLine3;      // not printed on the US layout
+    QString addressLine3;  // not printed on the US layout
     QString yourReference;
     QString ourReference;
     core::Money total;
-    core::Money rest;          // the balance printed when it is above 0, else the total
+    core::Money rest;  // the balance printed when it is above 0, else the total
     QStringList textLines;
 };
 
@@ -40,10 +40,10 @@ struct ReminderLayoutDesign {
     invoicing::layout::TitleDesign title;
     invoicing::layout::EnvelopeDesign envelope;
     double detailHeight;
-    double captionTop;     // "Invoice", "Date", "Balance", "Due"
-    double valueTop;       // the invoice's number, date, balance and due date under them
-    double textTop;        // the reminder text, across the band, growing downward
-    QString invoiceNoName; // the name of the number's value label
+    double captionTop;      // "Invoice", "Date", "Balance", "Due"
+    double valueTop;        // the invoice's number, date, balance and due date under them
+    double textTop;         // the reminder text, across the band, growing downward
+    QString invoiceNoName;  // the name of the number's value label
     invoicing::layout::FooterDesign footer;
     double bankTop;
 };
@@ -90,4 +90,4 @@ private:
     ReminderPrintValues m_values;
 };
 
-} // namespace receivables
+}  // namespace receivables

@@ -8,16 +8,16 @@ namespace receivables {
 
 namespace {
 
-const QString Select = QStringLiteral(
-    "SELECT i.\"Invoice no\", i.\"Invoice date\", i.Customer, i.Total, i.Rest, i.Due, r.\"Date 1\", r.\"Date 2\", r.\"Date 3\"");
+const QString Select = QStringLiteral("SELECT i.\"Invoice no\", i.\"Invoice date\", i.Customer, i.Total, i.Rest, "
+                                      "i.Due, r.\"Date 1\", r.\"Date 2\", r.\"Date 3\"");
 const QString From = QStringLiteral("FROM IHEAD i LEFT OUTER JOIN REMINDERS r ON (i.\"Invoice no\" = r.Source)");
 const QString Unsettled = QStringLiteral(
     "WHERE i.Document = 'Invoice' AND ((i.Paid IS NULL) OR (i.Rest > 0)) AND (i.\"Invoice no\" IS NOT NULL)");
-const QString Overdue = QStringLiteral(
-    "AND ((i.Archived IS NULL) OR (i.Archived = :Nolldatum)) AND (i.Due < :LIMIT) AND ((i.Reminder < 4) OR (i.Reminder IS NULL)) "
-    "AND (UPPER(i.Customer) NOT LIKE 'STANDARD%')");
+const QString Overdue = QStringLiteral("AND ((i.Archived IS NULL) OR (i.Archived = :Nolldatum)) AND (i.Due < :LIMIT) "
+                                       "AND ((i.Reminder < 4) OR (i.Reminder IS NULL)) "
+                                       "AND (UPPER(i.Customer) NOT LIKE 'STANDARD%')");
 
-} // namespace
+}  // namespace
 
 ReminderSettings ReminderSettings::read(const QString& dataFolder)
 {
@@ -68,4 +68,4 @@ QStringList recordReminderSql(int reminderNumber)
             QStringLiteral("WHERE Source = :Number")};
 }
 
-} // namespace receivables
+}  // namespace receivables

@@ -41,4 +41,4 @@ int reminderNumber(bool date1Set, bool date2Set);
 // The statement that records reminder n (1 to 3) as printed on :Dat for invoice :Number.
 QStringList recordReminderSql(int reminderNumber);
 
-} // namespace receivables
+}  // namespace receivables

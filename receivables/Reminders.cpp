@@ -72,9 +72,12 @@ void captionedRow(QGridLayout* grid, int row, const std::vector<std::pair<QStrin
     }
 }
 
-QString dateText(const data::FieldRef& field) { return field.isNull() ? QString() : platform::formatDate(field.asDate()); }
+QString dateText(const data::FieldRef& field)
+{
+    return field.isNull() ? QString() : platform::formatDate(field.asDate());
+}
 
-} // namespace
+}  // namespace
 
 TfmReminders::TfmReminders(QWidget* parent) : widgets::Form(parent)
 {
@@ -124,11 +127,24 @@ void TfmReminders::FormCreate()
     resize(std::max(screen.width, 640), std::max(screen.usableHeight, 480));
 
     runList(QStringLiteral("i.Due"), true);
-    gdIHead->setDataSet(*qReminders, {{InvoiceNo}, {InvoiceDate}, {Due}, {Customer, {}, 168}, {Total}, {Rest},
-                                      {Delayed}, {Date1}, {Date2}, {Date3}});
-    const std::pair<widgets::DbEdit*, QString> bound[] = {
-        {dbedInvoiceNo, InvoiceNo}, {dbedInvoiceDate, InvoiceDate}, {dbedDue, Due}, {dbedCustomer, Customer},
-        {dbedTotal, Total},         {dbedRest, Rest},               {dbedDelayed, Delayed}};
+    gdIHead->setDataSet(*qReminders,
+                        {{InvoiceNo},
+                         {InvoiceDate},
+                         {Due},
+                         {Customer, {}, 168},
+                         {Total},
+                         {Rest},
+                         {Delayed},
+                         {Date1},
+                         {Date2},
+                         {Date3}});
+    const std::pair<widgets::DbEdit*, QString> bound[] = {{dbedInvoiceNo, InvoiceNo},
+                                                          {dbedInvoiceDate, InvoiceDate},
+                                                          {dbedDue, Due},
+                                                          {dbedCustomer, Customer},
+                                                          {dbedTotal, Total},
+                                                          {dbedRest, Rest},
+                                                          {dbedDelayed, Delayed}};
     for (const auto& [box, fieldName] : bound)
         box->bind(*qReminders, fieldName);
     showPrintView(false);
@@ -160,12 +176,19 @@ void TfmReminders::buildListView()
     dbedDelayed = field("dbedDelayed", 60);
     btnSkip = button(pnlInvoice, "btnSkip", QStringLiteral("Skip"), QStringLiteral("No reminders for this invoice"));
     connect(btnSkip, &QPushButton::clicked, this, &TfmReminders::btnSkipClick);
-    btnPrint = button(pnlInvoice, "btnPrint", QStringLiteral("Print"), QStringLiteral("Print reminder for this invoice"));
+    btnPrint =
+        button(pnlInvoice, "btnPrint", QStringLiteral("Print"), QStringLiteral("Print reminder for this invoice"));
     connect(btnPrint, &QPushButton::clicked, this, &TfmReminders::btnPrintClick);
 
     auto* fields = new QGridLayout;
-    captionedRow(fields, 0, {{InvoiceNo, dbedInvoiceNo}, {InvoiceDate, dbedInvoiceDate}, {Due, dbedDue},
-                             {Customer, dbedCustomer}, {Total, dbedTotal}, {Rest, dbedRest}, {Delayed, dbedDelayed}});
+    captionedRow(fields, 0,
+                 {{InvoiceNo, dbedInvoiceNo},
+                  {InvoiceDate, dbedInvoiceDate},
+                  {Due, dbedDue},
+                  {Customer, dbedCustomer},
+                  {Total, dbedTotal},
+                  {Rest, dbedRest},
+                  {Delayed, dbedDelayed}});
     auto* caption = new QLabel(QStringLiteral("Selected invoice"), pnlInvoice);
     caption->setAlignment(Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
@@ -214,9 +237,14 @@ void TfmReminders::buildPrintView()
     connect(btnNo, &QPushButton::clicked, this, &TfmReminders::btnNoClick);
 
     auto* invoice = new QGridLayout;
-    captionedRow(invoice, 0, {{Customer, edCustomer}, {QStringLiteral("Invoice"), edInvoice},
-                              {InvoiceDate, edInvoiceDate}, {Due, edDue}, {Total, edTotal}, {Rest, edRest},
-                              {Delayed, edDelayed}});
+    captionedRow(invoice, 0,
+                 {{Customer, edCustomer},
+                  {QStringLiteral("Invoice"), edInvoice},
+                  {InvoiceDate, edInvoiceDate},
+                  {Due, edDue},
+                  {Total, edTotal},
+                  {Rest, edRest},
+                  {Delayed, edDelayed}});
     auto* history = new QHBoxLayout;
     history->addWidget(new QLabel(QStringLiteral("Reminders printed:"), pnlPrint));
     history->addWidget(edPrinted);
@@ -313,7 +341,8 @@ void TfmReminders::btnPrintClick()
         return;
     qReminders->readAll();  // the reminder is recorded from another connection: no read lock may stay
     m_invoiceNumber = qReminders->fieldByName(InvoiceNo).asString();
-    qReminders2->setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM IHEAD WHERE \"Invoice no\" = :Number")});
+    qReminders2->setSql(
+        QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM IHEAD WHERE \"Invoice no\" = :Number")});
     qReminders2->setParam(QStringLiteral("Number"), m_invoiceNumber);
     qReminders2->open();
     if (!qReminders->fieldByName(Date3).isNull()) {

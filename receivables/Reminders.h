@@ -19,11 +19,11 @@ namespace data {
 class Query;
 class QueryReadAhead;
 class Session;
-}
+}  // namespace data
 namespace widgets {
 class DbEdit;
 class DbGrid;
-}
+}  // namespace widgets
 
 // "Reminders": the overdue invoices, and for a chosen one the next of up to three payment
 // reminders, each due a number of days after the invoice's due date. A reminder counts as

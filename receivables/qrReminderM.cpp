@@ -1,6 +1,6 @@
 #include "receivables/qrReminderM.h"
 
-TfmqrReminderM::TfmqrReminderM() : ReminderLayout(design()) {}
+TfmqrReminderM::TfmqrReminderM() : ReminderLayout(design()) { }
 
 const receivables::ReminderLayoutDesign& TfmqrReminderM::design()
 {
@@ -35,7 +35,11 @@ const receivables::ReminderLayoutDesign& TfmqrReminderM::design()
         .valueTop = 21.2,
         .textTop = 35.3,
         .invoiceNoName = QStringLiteral("qrlbInvNo"),
-        .footer = {.contactCaptions = 76.5, .contactValues = 85.8, .bankCaption = 135.6, .bankText = 144.4, .bankWidth = 30.4},
+        .footer = {.contactCaptions = 76.5,
+                   .contactValues = 85.8,
+                   .bankCaption = 135.6,
+                   .bankText = 144.4,
+                   .bankWidth = 30.4},
         .bankTop = 0.7,
     };
     return metric;

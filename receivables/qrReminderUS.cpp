@@ -1,6 +1,6 @@
 #include "receivables/qrReminderUS.h"
 
-TfmqrReminderUS::TfmqrReminderUS() : ReminderLayout(design()) {}
+TfmqrReminderUS::TfmqrReminderUS() : ReminderLayout(design()) { }
 
 const receivables::ReminderLayoutDesign& TfmqrReminderUS::design()
 {
@@ -34,7 +34,11 @@ const receivables::ReminderLayoutDesign& TfmqrReminderUS::design()
         .valueTop = 15.9,
         .textTop = 28.0,
         .invoiceNoName = QStringLiteral("qrlbInvno"),
-        .footer = {.contactCaptions = 76.5, .contactValues = 85.8, .bankCaption = 135.6, .bankText = 144.2, .bankWidth = 36.6},
+        .footer = {.contactCaptions = 76.5,
+                   .contactValues = 85.8,
+                   .bankCaption = 135.6,
+                   .bankText = 144.2,
+                   .bankWidth = 36.6},
         .bankTop = 1.8,
     };
     return us;

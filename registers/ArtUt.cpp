@@ -29,7 +29,7 @@ const QStringList CopiedFields = {"Code", "Description", "Unit",          "Price
 constexpr int PanelWidth = 560;
 constexpr int PanelHeight = 100;
 
-} // namespace
+}  // namespace
 
 TfmArtut::TfmArtut(QWidget* parent) : widgets::Form(parent)
 {
@@ -103,10 +103,11 @@ void TfmArtut::FormCreate()
     dbArtUt->setIndexName(Code);
     dbArtUt->open();
     Printfil = std::make_unique<PrintFile>(*sArtUt, *dbArtUt);
-    gdArtUt->setDataSet(*dbArtUt, {{Code, {}, 100},
-                                   {Description, {}, 300},
-                                   {QStringLiteral("Unit"), {}, 60},
-                                   {QStringLiteral("Price"), {}, 100}});
+    gdArtUt->setDataSet(*dbArtUt,
+                        {{Code, {}, 100},
+                         {Description, {}, 300},
+                         {QStringLiteral("Unit"), {}, 60},
+                         {QStringLiteral("Price"), {}, 100}});
     gdArtUt->clearRowSelection();  // nothing is chosen until the user clicks
 }
 

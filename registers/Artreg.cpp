@@ -1,5 +1,5 @@
-#include "registers/RegisterCsvCommands.h"
 #include "registers/Artreg.h"
+#include "registers/RegisterCsvCommands.h"
 
 #include "core/Date.h"
 #include "core/StartupValues.h"
@@ -27,14 +27,14 @@ namespace {
 const QString Code = QStringLiteral("Code");
 const QString Description = QStringLiteral("Description");
 
-const QString ResetQuestion = QStringLiteral(
-    "This adds \"Periods sales\" to \"Total sales\" and resets \"Periods sales\".\n\r"
-    "All products are reset!\n\rContinue?");
+const QString ResetQuestion =
+    QStringLiteral("This adds \"Periods sales\" to \"Total sales\" and resets \"Periods sales\".\n\r"
+                   "All products are reset!\n\rContinue?");
 
 constexpr int PanelWidth = 560;
 constexpr int PanelHeight = 170;
 
-} // namespace
+}  // namespace
 
 TfmArtReg::TfmArtReg(QWidget* parent) : widgets::Form(parent)
 {
@@ -137,17 +137,19 @@ void TfmArtReg::FormCreate()
     addRegisterCsvMenu(menuBar(), mnHelp, this, *sArtReg, exchange::Register::Products,
                        [this] { dbArtReg->refresh(); });
 
-    gdArtReg->setDataSet(*dbArtReg, {{Code, {}, 100}, {Description, {}, 300}, {QStringLiteral("Unit"), {}, 60},
-                                     {QStringLiteral("Price"), {}, 100}});
-    const std::pair<widgets::DbEdit*, const char*> bindings[] = {
-        {dbedCode, "Code"},
-        {dbedDescription, "Description"},
-        {dbedUnit, "Unit"},
-        {dbedPrice, "Price"},
-        {dbedTotalSales, "Total sales"},
-        {dbedPeriodsSales, "Periods sales"},
-        {dbedRegistered, "Registered"},
-        {dbedLastInvoice, "Last invoice"}};
+    gdArtReg->setDataSet(*dbArtReg,
+                         {{Code, {}, 100},
+                          {Description, {}, 300},
+                          {QStringLiteral("Unit"), {}, 60},
+                          {QStringLiteral("Price"), {}, 100}});
+    const std::pair<widgets::DbEdit*, const char*> bindings[] = {{dbedCode, "Code"},
+                                                                 {dbedDescription, "Description"},
+                                                                 {dbedUnit, "Unit"},
+                                                                 {dbedPrice, "Price"},
+                                                                 {dbedTotalSales, "Total sales"},
+                                                                 {dbedPeriodsSales, "Periods sales"},
+                                                                 {dbedRegistered, "Registered"},
+                                                                 {dbedLastInvoice, "Last invoice"}};
     for (const auto& [box, field] : bindings)
         box->bind(*dbArtReg, QLatin1String(field));
 }
@@ -163,8 +165,7 @@ void TfmArtReg::gdArtRegTitleClick(const QString& field)
     commitEdits();
     try {
         dbArtReg->setIndexName(field == Description ? Description : Code);
-    } catch (const data::Abort&) {
-    }
+    } catch (const data::Abort&) { }
 }
 
 void TfmArtReg::btnNyClick()

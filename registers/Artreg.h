@@ -10,11 +10,11 @@ class QPushButton;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace widgets {
 class DbEdit;
 class DbGrid;
-}
+}  // namespace widgets
 
 // "Products": the register of the products invoices are written from, with each
 // product's sales statistics. The edit boxes work on the current product directly; it is

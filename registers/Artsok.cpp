@@ -33,7 +33,7 @@ constexpr int QtyColumn = 3;
 
 bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
 
-} // namespace
+}  // namespace
 
 TfmArtsok::TfmArtsok(QWidget* parent) : widgets::Form(parent)
 {
@@ -132,8 +132,11 @@ void TfmArtsok::FormActivate()
     if (opening) {
         sArtsok->addTablePassword(QStringLiteral("Products"));
         dbArtsok->open();
-        gdArtsok->setDataSet(*dbArtsok, {{Code, {}, 60}, {Description, {}, 150}, {QStringLiteral("Unit"), {}, 40},
-                                         {QStringLiteral("Price"), {}, 60}});
+        gdArtsok->setDataSet(*dbArtsok,
+                             {{Code, {}, 60},
+                              {Description, {}, 150},
+                              {QStringLiteral("Unit"), {}, 40},
+                              {QStringLiteral("Price"), {}, 60}});
     }
     setOrder(Code);
     edSearch->setFocus();

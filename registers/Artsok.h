@@ -12,14 +12,14 @@ class QPushButton;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace registers {
 class IncrementalSearch;
 }
 namespace widgets {
 class DbGrid;
 class DbNavigator;
-}
+}  // namespace widgets
 
 // "Search for product": finds a product while invoice rows are written and copies it into
 // the invoice editor's current row. It lives as long as the editor, hidden between uses,

@@ -24,15 +24,15 @@ QString count(qsizetype n, const char* one, const char* many)
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
-} // namespace
+}  // namespace
 
 TfmCsvImport::TfmCsvImport(QWidget* parent, data::Session& session, exchange::Register which, const QString& path,
                            QChar listSeparator)
     : QDialog(parent), m_session(session), m_which(which), m_path(path)
 {
     setObjectName(QStringLiteral("fmCsvImport"));
-    setWindowTitle(QStringLiteral("Import %1 from %2").arg(exchange::registerTable(which).toLower(),
-                                                            QDir::toNativeSeparators(path)));
+    setWindowTitle(QStringLiteral("Import %1 from %2")
+                       .arg(exchange::registerTable(which).toLower(), QDir::toNativeSeparators(path)));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Separator:"), this));
@@ -44,7 +44,8 @@ TfmCsvImport::TfmCsvImport(QWidget* parent, data::Session& session, exchange::Re
     top->addWidget(cbSeparator);
     top->addStretch();
     layout->addLayout(top);
-    layout->addWidget(new QLabel(QStringLiteral("The first lines of the file, and the field each column goes into:"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("The first lines of the file, and the field each column goes into:"), this));
     gdPreview = new QTableWidget(this);
     gdPreview->setObjectName(QStringLiteral("gdPreview"));
     gdPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -147,7 +148,8 @@ void TfmCsvImport::btnImportClick()
         platform::messages().information(QStringLiteral("No line of the file can be added."));
         return;
     }
-    QString question = QStringLiteral("Add %1 to the register?").arg(count(qsizetype(result.rows.size()), "row", "rows"));
+    QString question =
+        QStringLiteral("Add %1 to the register?").arg(count(qsizetype(result.rows.size()), "row", "rows"));
     if (!result.rejected.isEmpty())
         question += QStringLiteral("\n%1 left out; they are listed in the window.")
                         .arg(count(result.rejected.size(), "line is", "lines are"));

@@ -29,7 +29,7 @@ const QString Reference = QStringLiteral("Reference");
 
 bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
 
-} // namespace
+}  // namespace
 
 TfmCustGet::TfmCustGet(QWidget* parent) : widgets::Form(parent)
 {
@@ -137,7 +137,8 @@ void TfmCustGet::FormActivate()
     if (opening) {
         sCustGet->addTablePassword(QStringLiteral("Customers"));
         dbCustGet->open();
-        gdCustGet->setDataSet(*dbCustGet, {{CustNo, {}, 50}, {Company, {}, 100}, {Reference}, {QStringLiteral("Note")}});
+        gdCustGet->setDataSet(*dbCustGet,
+                              {{CustNo, {}, 50}, {Company, {}, 100}, {Reference}, {QStringLiteral("Note")}});
     }
     setOrder(Company);
     edSearch->setFocus();

@@ -13,7 +13,7 @@ class QPushButton;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace registers {
 class IncrementalSearch;
 }

@@ -18,7 +18,7 @@ constexpr int ClientWidth = 640;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 
-} // namespace
+}  // namespace
 
 TfmCustInvoices::TfmCustInvoices(TfmqrCustInv* report, QWidget* parent) : widgets::Form(parent), m_report(report)
 {
@@ -54,12 +54,13 @@ void TfmCustInvoices::FormCreate()
     sInvoices = std::make_unique<data::Session>(QStringLiteral("sInvoices"), core::startupValues().dataFolder);
     sInvoices->addTablePassword(QStringLiteral("IHead"));
     m_invoices = std::make_unique<data::Query>(*sInvoices);
-    gdInvoices->setDataSet(*m_invoices, {{QStringLiteral("Invoice no")},
-                                         {QStringLiteral("Invoice date")},
-                                         {QStringLiteral("Total")},
-                                         {QStringLiteral("Due")},
-                                         {QStringLiteral("Paid")},
-                                         {QStringLiteral("Delay")}});
+    gdInvoices->setDataSet(*m_invoices,
+                           {{QStringLiteral("Invoice no")},
+                            {QStringLiteral("Invoice date")},
+                            {QStringLiteral("Total")},
+                            {QStringLiteral("Due")},
+                            {QStringLiteral("Paid")},
+                            {QStringLiteral("Delay")}});
 }
 
 void TfmCustInvoices::setCustomer(const QString& customerNo, const QString& company)
@@ -78,9 +79,9 @@ void TfmCustInvoices::FormActivate()
 {
     try {
         m_invoices->close();
-        m_invoices->setSql(QStringList{QStringLiteral("SELECT \"Invoice no\", \"Invoice date\", Total, Due, Paid, Delay"),
-                                       QStringLiteral("FROM IHEAD "),
-                                       QStringLiteral("WHERE \"Customer no\" = :CustNo ORDER BY Due")});
+        m_invoices->setSql(
+            QStringList{QStringLiteral("SELECT \"Invoice no\", \"Invoice date\", Total, Due, Paid, Delay"),
+                        QStringLiteral("FROM IHEAD "), QStringLiteral("WHERE \"Customer no\" = :CustNo ORDER BY Due")});
         m_invoices->setParam(QStringLiteral("CustNo"), data::Value(m_customerNo));
         m_invoices->open();
     } catch (const data::EngineError& e) {

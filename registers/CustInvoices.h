@@ -10,7 +10,7 @@ class TfmqrCustInv;
 namespace data {
 class Query;
 class Session;
-}
+}  // namespace data
 namespace widgets {
 class DbGrid;
 }

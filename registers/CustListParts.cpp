@@ -25,4 +25,4 @@ void applyAddressCountryRules(report::Report& r, const QString& countryCode)
         state->caption = countryCode == UK ? QStringLiteral("County") : QStringLiteral("State");
 }
 
-} // namespace registers
+}  // namespace registers

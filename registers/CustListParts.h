@@ -15,4 +15,4 @@ namespace registers {
 // leaves its place empty.
 void applyAddressCountryRules(report::Report& report, const QString& countryCode);
 
-} // namespace registers
+}  // namespace registers

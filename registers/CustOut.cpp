@@ -33,7 +33,7 @@ const QStringList CopiedFields = {"Cust. no",     "Company", "Reference",   "Add
 constexpr int PanelWidth = 640;
 constexpr int PanelHeight = 100;
 
-} // namespace
+}  // namespace
 
 TfmCustOut::TfmCustOut(QWidget* parent) : widgets::Form(parent)
 {

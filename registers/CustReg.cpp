@@ -12,9 +12,9 @@
 #include "platform/Screen.h"
 #include "registers/CustInvoices.h"
 #include "registers/CustOut.h"
-#include "registers/qrCustInv.h"
 #include "registers/RegisterCsvCommands.h"
 #include "registers/SalesStatistics.h"
+#include "registers/qrCustInv.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
 #include "widgets/DbEdit.h"
@@ -33,9 +33,9 @@ const QString CustNo = QStringLiteral("Cust. no");
 const QString Company = QStringLiteral("Company");
 const QString Reference = QStringLiteral("Reference");
 
-const QString ResetQuestion = QStringLiteral(
-    "This will add \"Periods sales\" to \"Total sales\" and then reset \"Periods sales\" to zero.\n\r"
-    "It applies to all customers!\n\rDo you want to continue?");
+const QString ResetQuestion =
+    QStringLiteral("This will add \"Periods sales\" to \"Total sales\" and then reset \"Periods sales\" to zero.\n\r"
+                   "It applies to all customers!\n\rDo you want to continue?");
 
 // The edit panel's grid of positions: rows 25 pixels apart, labels left of their fields.
 constexpr int PanelWidth = 780;
@@ -54,7 +54,7 @@ constexpr int PairField = 698;
 constexpr int PairFieldWidth = 78;
 constexpr int ButtonWidth = 75;
 
-} // namespace
+}  // namespace
 
 TfmCustreg::TfmCustreg(QWidget* parent) : widgets::Form(parent)
 {
@@ -135,7 +135,9 @@ void TfmCustreg::buildPanel()
     DBEdit15->setEnabled(false);
     DBEdit16->setEnabled(false);
 
-    auto place = [](QWidget* w, int x, int row, int width) { w->setGeometry(x, FirstRow + row * RowStep, width, RowHeight); };
+    auto place = [](QWidget* w, int x, int row, int width) {
+        w->setGeometry(x, FirstRow + row * RowStep, width, RowHeight);
+    };
     place(label("lbCustNo", QStringLiteral("Customer no.:")), LeftLabel, 0, 90);
     place(label("lbCompany", QStringLiteral("Company:")), LeftLabel, 1, 90);
     place(label("lbReference", QStringLiteral("Reference:")), LeftLabel, 2, 90);
@@ -155,7 +157,8 @@ void TfmCustreg::buildPanel()
         const char* text;
         widgets::DbEdit* box;
         int row;
-    } right[] = {{"lbPhone", "Phone:", dbedPhone, 0}, {"lbFax", "Fax:", DBEdit10, 1}, {"lbMobile", "Mobile:", DBEdit11, 2}};
+    } right[] = {
+        {"lbPhone", "Phone:", dbedPhone, 0}, {"lbFax", "Fax:", DBEdit10, 1}, {"lbMobile", "Mobile:", DBEdit11, 2}};
     for (const auto& r : right) {
         place(label(r.name, QLatin1String(r.text)), RightLabel, r.row, RightField - RightLabel);
         place(r.box, RightField, r.row, 220);
@@ -206,7 +209,9 @@ void TfmCustreg::layOutPanel(const QString& countryCode)
     const bool showState = us || countryCode == AU || countryCode == UK;
     const bool showZip = countryCode != NZ;
 
-    auto place = [](QWidget* w, int x, int row, int width) { w->setGeometry(x, FirstRow + row * RowStep, width, RowHeight); };
+    auto place = [](QWidget* w, int x, int row, int width) {
+        w->setGeometry(x, FirstRow + row * RowStep, width, RowHeight);
+    };
     int row = 4;
     lbAddressLine2->setVisible(showLine2);
     dbedAddressLine2->setVisible(showLine2);
@@ -269,18 +274,30 @@ void TfmCustreg::FormCreate()
     addRegisterCsvMenu(menuBar(), mnHelp, this, *sCustReg, exchange::Register::Customers,
                        [this] { dbCustReg->refresh(); });
 
-    gdCustreg->setDataSet(*dbCustReg, {{CustNo, {}, 80}, {Company, {}, 250}, {Reference, {}, 150},
-                                       {QStringLiteral("City"), {}, 150}});
+    gdCustreg->setDataSet(
+        *dbCustReg, {{CustNo, {}, 80}, {Company, {}, 250}, {Reference, {}, 150}, {QStringLiteral("City"), {}, 150}});
     const struct {
         widgets::DbEdit* box;
         const char* field;
-    } bindings[] = {{DBEdit1, "Cust. no"},      {DBEdit2, "Company"},  {DBEdit3, "Reference"},
-                    {DBEdit4, "Address line 1"}, {dbedAddressLine2, "Address line 2"},
-                    {dbedState, "State"},        {dbedZip, "Zip"},     {DBEdit8, "City"},
-                    {dbedPhone, "Phone"},        {DBEdit10, "Fax"},    {DBEdit11, "Mobile"},
-                    {DBEdit12, "E-mail"},        {DBEdit13, "Total sales"}, {DBEdit14, "Periods sales"},
-                    {DBEdit15, "Registered"},    {DBEdit16, "Last invoice"}, {dbedNote, "Note"},
-                    {dbedCountryCode, "Country code"}, {dbedVatNo, "VAT no"}};
+    } bindings[] = {{DBEdit1, "Cust. no"},
+                    {DBEdit2, "Company"},
+                    {DBEdit3, "Reference"},
+                    {DBEdit4, "Address line 1"},
+                    {dbedAddressLine2, "Address line 2"},
+                    {dbedState, "State"},
+                    {dbedZip, "Zip"},
+                    {DBEdit8, "City"},
+                    {dbedPhone, "Phone"},
+                    {DBEdit10, "Fax"},
+                    {DBEdit11, "Mobile"},
+                    {DBEdit12, "E-mail"},
+                    {DBEdit13, "Total sales"},
+                    {DBEdit14, "Periods sales"},
+                    {DBEdit15, "Registered"},
+                    {DBEdit16, "Last invoice"},
+                    {dbedNote, "Note"},
+                    {dbedCountryCode, "Country code"},
+                    {dbedVatNo, "VAT no"}};
     for (const auto& b : bindings)
         b.box->bind(*dbCustReg, QLatin1String(b.field));
     cbEmail->bind(*dbCustReg, QStringLiteral("E-invoice"));
@@ -363,8 +380,7 @@ void TfmCustreg::gdCustregTitleClick(const QString& field)
     commitEdits();
     try {
         dbCustReg->setIndexName(index);
-    } catch (const data::Abort&) {
-    }
+    } catch (const data::Abort&) { }
 }
 
 void TfmCustreg::Resetstatistics1Click()

@@ -11,7 +11,7 @@ class QPushButton;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace settings {
 class IniFile;
 }
@@ -19,7 +19,7 @@ namespace widgets {
 class DbCheckBox;
 class DbEdit;
 class DbGrid;
-}
+}  // namespace widgets
 
 // "Customers": the customer register. The grid lists the customers; the edit panel below
 // works on the current one directly, so a changed customer is stored when the user moves
@@ -33,22 +33,22 @@ public:
 
     widgets::DbGrid* gdCustreg;
     QWidget* pnlEdit;
-    widgets::DbEdit* DBEdit1;           // "Cust. no"
-    widgets::DbEdit* DBEdit2;           // "Company"
-    widgets::DbEdit* DBEdit3;           // "Reference"
-    widgets::DbEdit* DBEdit4;           // "Address line 1"
+    widgets::DbEdit* DBEdit1;  // "Cust. no"
+    widgets::DbEdit* DBEdit2;  // "Company"
+    widgets::DbEdit* DBEdit3;  // "Reference"
+    widgets::DbEdit* DBEdit4;  // "Address line 1"
     widgets::DbEdit* dbedAddressLine2;
     widgets::DbEdit* dbedState;
     widgets::DbEdit* dbedZip;
-    widgets::DbEdit* DBEdit8;           // "City"
+    widgets::DbEdit* DBEdit8;  // "City"
     widgets::DbEdit* dbedPhone;
-    widgets::DbEdit* DBEdit10;          // "Fax"
-    widgets::DbEdit* DBEdit11;          // "Mobile"
-    widgets::DbEdit* DBEdit12;          // "E-mail"
-    widgets::DbEdit* DBEdit13;          // "Total sales"
-    widgets::DbEdit* DBEdit14;          // "Periods sales"
-    widgets::DbEdit* DBEdit15;          // "Registered"
-    widgets::DbEdit* DBEdit16;          // "Last invoice"
+    widgets::DbEdit* DBEdit10;  // "Fax"
+    widgets::DbEdit* DBEdit11;  // "Mobile"
+    widgets::DbEdit* DBEdit12;  // "E-mail"
+    widgets::DbEdit* DBEdit13;  // "Total sales"
+    widgets::DbEdit* DBEdit14;  // "Periods sales"
+    widgets::DbEdit* DBEdit15;  // "Registered"
+    widgets::DbEdit* DBEdit16;  // "Last invoice"
     widgets::DbEdit* dbedNote;
     widgets::DbEdit* dbedVatNo;        // "VAT no", for e-invoices
     widgets::DbEdit* dbedCountryCode;  // "Country code": empty is the company's own country

@@ -33,9 +33,9 @@ data::LocateOptions prefixOptions(bool ignoresAsciiCase)
     return data::LocateOptions{.partial = true, .caseInsensitive = ignoresAsciiCase, .asciiFoldOnly = true};
 }
 
-} // namespace
+}  // namespace
 
-IncrementalSearch::IncrementalSearch(data::Table& table) : m_table(table) {}
+IncrementalSearch::IncrementalSearch(data::Table& table) : m_table(table) { }
 
 IncrementalSearch::~IncrementalSearch() = default;
 
@@ -60,12 +60,12 @@ bool IncrementalSearch::find(const QString& field, const QString& text)
     const QStringList order = m_table.indexFields();
     if (order.isEmpty() || order.first().compare(field, Qt::CaseInsensitive) != 0) {
         // No index to seek in: the engine compares every letter folded.
-        return m_table.locate(fields, {data::Value(text)}, data::LocateOptions{.partial = true, .caseInsensitive = true});
+        return m_table.locate(fields, {data::Value(text)},
+                              data::LocateOptions{.partial = true, .caseInsensitive = true});
     }
     const bool ignoresAsciiCase = orderIgnoresCase(field);
-    const bool oneSpelling = std::all_of(text.begin(), text.end(), [ignoresAsciiCase](QChar c) {
-        return spellingsOf(c, ignoresAsciiCase).size() == 1;
-    });
+    const bool oneSpelling = std::all_of(
+        text.begin(), text.end(), [ignoresAsciiCase](QChar c) { return spellingsOf(c, ignoresAsciiCase).size() == 1; });
     if (oneSpelling)
         return m_table.locate(fields, {data::Value(text)}, prefixOptions(ignoresAsciiCase));
 
@@ -82,7 +82,8 @@ bool IncrementalSearch::find(const QString& field, const QString& text)
     const bool sameSearch = field == m_lastField && m_table.indexName() == m_lastOrder;
     if (sameSearch && !m_failedText.isEmpty() && text.startsWith(m_failedText))
         return false;
-    const QString floor = sameSearch && !m_lastText.isEmpty() && text.startsWith(m_lastText) ? m_lastSpelling : QString();
+    const QString floor =
+        sameSearch && !m_lastText.isEmpty() && text.startsWith(m_lastText) ? m_lastSpelling : QString();
     m_lastField = field;
     m_lastOrder = m_table.indexName();
     m_lastText.clear();
@@ -135,4 +136,4 @@ bool IncrementalSearch::firstSpelling(const QString& field, const QString& text,
     return false;
 }
 
-} // namespace registers
+}  // namespace registers

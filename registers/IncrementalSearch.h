@@ -38,8 +38,8 @@ private:
     bool orderIgnoresCase(const QString& field) const;
     // The smallest spelling of text[position..] after `prefix` that some row begins with,
     // not below `floor` (an earlier answer, whose prefixes rows are known to begin with).
-    bool firstSpelling(const QString& field, const QString& text, QString& prefix, int position,
-                       const QString& floor, bool ignoresAsciiCase);
+    bool firstSpelling(const QString& field, const QString& text, QString& prefix, int position, const QString& floor,
+                       bool ignoresAsciiCase);
     bool seekOnProbe(const QString& field, const QString& prefix, bool ignoresAsciiCase);
 
     data::Table& m_table;
@@ -50,4 +50,4 @@ private:
     QString m_failedText;  // nothing begins with it
 };
 
-} // namespace registers
+}  // namespace registers

@@ -16,7 +16,7 @@ bool sameFields(const QList<data::FieldDef>& a, const QList<data::FieldDef>& b)
     });
 }
 
-} // namespace
+}  // namespace
 
 PrintFile::PrintFile(data::Session& session, const data::Table& source) : m_session(session)
 {
@@ -26,8 +26,8 @@ PrintFile::PrintFile(data::Session& session, const data::Table& source) : m_sess
         if (!f.calculated)
             def.fields << f;
     def.indexes = {data::IndexDef::insertionOrder()};
-    if (session.memoryTableExists(Name) &&
-        !sameFields(session.tableStructure(Name, data::MemoryFolder).fields, def.fields))
+    if (session.memoryTableExists(Name)
+        && !sameFields(session.tableStructure(Name, data::MemoryFolder).fields, def.fields))
         session.dropMemoryTable(Name);
     if (!session.memoryTableExists(Name))
         session.createMemoryTable(def);
@@ -42,8 +42,7 @@ PrintFile::~PrintFile()
         return;
     try {
         drop();
-    } catch (const data::EngineError&) {
-    }
+    } catch (const data::EngineError&) { }
 }
 
 namespace {
@@ -61,7 +60,7 @@ void copyRow(const data::Table& from, data::Table& to, const QStringList& fields
     to.post();
 }
 
-} // namespace
+}  // namespace
 
 void PrintFile::fill(data::Table& source, const data::RowSelection& chosen, const QStringList& fields)
 {

@@ -10,7 +10,7 @@
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 
 // "Printfil", the work table in "Memory" that the customer and product list printouts run
 // over: the field definitions of the register it copies from, no index, and copies of the

@@ -61,9 +61,8 @@ void addRegisterCsvMenu(QMenuBar* menu, QAction* before, QWidget* window, data::
     exportItem->setObjectName(QStringLiteral("mnCsvExport"));
     QAction* importItem = csv->addAction(QStringLiteral("Import from CSV…"));
     importItem->setObjectName(QStringLiteral("mnCsvImport"));
-    QObject::connect(exportItem, &QAction::triggered, window, [window, &session, which] {
-        exportRegisterCsv(window, session, which);
-    });
+    QObject::connect(exportItem, &QAction::triggered, window,
+                     [window, &session, which] { exportRegisterCsv(window, session, which); });
     QObject::connect(importItem, &QAction::triggered, window, [window, &session, which, afterImport] {
         importRegisterCsv(window, session, which, afterImport);
     });

@@ -47,4 +47,4 @@ void RegisterListForm::preview(data::DataSet& rows)
     m_report.source = nullptr;
 }
 
-} // namespace registers
+}  // namespace registers

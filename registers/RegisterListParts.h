@@ -49,4 +49,4 @@ protected:
     report::Report m_report;
 };
 
-} // namespace registers
+}  // namespace registers

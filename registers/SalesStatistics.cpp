@@ -23,7 +23,7 @@ void runSql(data::Session& session, const QString& sql)
     q.execute();
 }
 
-} // namespace
+}  // namespace
 
 bool resetSalesStatistics(data::Session& session, SalesRegister which)
 {
@@ -67,4 +67,4 @@ bool resetSalesStatistics(data::Session& session, SalesRegister which)
     return true;
 }
 
-} // namespace registers
+}  // namespace registers

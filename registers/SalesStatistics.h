@@ -14,4 +14,4 @@ enum class SalesRegister { Customers, Products };
 // progress dialog; Cancel there leaves every row as it was, and the result is false.
 bool resetSalesStatistics(data::Session& session, SalesRegister which);
 
-} // namespace registers
+}  // namespace registers

@@ -54,8 +54,9 @@ TfmTaxes::TfmTaxes(TfmqrTaxPrint* listReport, QWidget* parent) : widgets::Form(p
     dbedCategory = new widgets::DbEdit(panel());
     dbedCategory->setObjectName(QStringLiteral("dbedCategory"));
     dbedCategory->setFixedWidth(65);
-    dbedCategory->setToolTip(QStringLiteral("S standard, Z zero rated, E exempt, AE reverse charge, O outside the scope "
-                                            "of VAT; empty: S above 0 %, Z at 0 %"));
+    dbedCategory->setToolTip(
+        QStringLiteral("S standard, Z zero rated, E exempt, AE reverse charge, O outside the scope "
+                       "of VAT; empty: S above 0 %, Z at 0 %"));
     dbedCategory->bind(*m_taxes, QStringLiteral("Category"));
     dbedReason = new widgets::DbEdit(panel());
     dbedReason->setObjectName(QStringLiteral("dbedReason"));

@@ -9,11 +9,11 @@ class QPushButton;
 namespace data {
 class Session;
 class Table;
-}
+}  // namespace data
 namespace widgets {
 class DbEdit;
 class DbGrid;
-}
+}  // namespace widgets
 class TfmqrTaxPrint;
 
 // "Taxes": the register of tax rates that invoice tax rows are made from. Rates are edited

@@ -72,6 +72,7 @@ void TfmTaxget::TakeTax()
     rows.fieldByName(QStringLiteral("Code")).setString(QStringLiteral("Tax"));
     rows.fieldByName(QStringLiteral("Description"))
         .setString(none ? QString() : m_taxes->fieldByName(QStringLiteral("Description")).asString());
-    rows.fieldByName(QStringLiteral("Qty")).setDouble(none ? 0.0 : m_taxes->fieldByName(QStringLiteral("Percent")).asDouble());
+    rows.fieldByName(QStringLiteral("Qty"))
+        .setDouble(none ? 0.0 : m_taxes->fieldByName(QStringLiteral("Percent")).asDouble());
     rows.fieldByName(QStringLiteral("Unit")).setString(QStringLiteral("%"));
 }

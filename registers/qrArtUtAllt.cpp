@@ -15,7 +15,7 @@ constexpr registers::ListEntry Entries[] = {
     {"LastInvoice", "Last invoice", 133.8, 9.4, "Last invoice", 150.1, 9.4},
 };
 
-} // namespace
+}  // namespace
 
 TfmqrArtUtAllt::TfmqrArtUtAllt()
 {

@@ -13,7 +13,7 @@ constexpr registers::ListEntry Entries[] = {
     {"LastInvoice", "Last invoice", 130.0, 3.8, "Last invoice", 147.2, 3.8},
 };
 
-} // namespace
+}  // namespace
 
 TfmqrArtUtForsalj::TfmqrArtUtForsalj()
 {

@@ -9,7 +9,7 @@ constexpr registers::ListEntry Entries[] = {
     {"Price", "Price", 33.8, 4.3, "Price", 42.1, 4.3},
 };
 
-} // namespace
+}  // namespace
 
 TfmqrArtUtPris::TfmqrArtUtPris()
 {

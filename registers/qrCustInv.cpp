@@ -12,11 +12,11 @@ struct Column {
     const char* name;
     double left;
 };
-constexpr Column Columns[] = {{"Invoice no", "InvoiceNo", 0},  {"Invoice date", "InvoiceDate", 28.7},
-                              {"Total", "Total", 52.9},        {"Due", "Due", 83.2},
-                              {"Paid", "Paid", 105.8},         {"Delay", "Delay", 130.0}};
+constexpr Column Columns[] = {{"Invoice no", "InvoiceNo", 0}, {"Invoice date", "InvoiceDate", 28.7},
+                              {"Total", "Total", 52.9},       {"Due", "Due", 83.2},
+                              {"Paid", "Paid", 105.8},        {"Delay", "Delay", 130.0}};
 
-} // namespace
+}  // namespace
 
 TfmqrCustInv::TfmqrCustInv()
 {
@@ -36,14 +36,16 @@ TfmqrCustInv::TfmqrCustInv()
     qrlbCustomerCompany = header->addLabel(QStringLiteral("qrlbCustomerCompany"), QString(), 77.1, 1.5);
     const QFont bold = report::font(QStringLiteral("Arial"), 8, report::Bold);
     for (const Column& c : Columns)
-        header->addLabel(QStringLiteral("qrlb%1").arg(QLatin1String(c.name)), QLatin1String(c.field), c.left, 10.6)->font = bold;
+        header->addLabel(QStringLiteral("qrlb%1").arg(QLatin1String(c.name)), QLatin1String(c.field), c.left, 10.6)
+            ->font = bold;
 
     report::Band* detail = r.addBand(report::BandKind::Detail, 10.6, QStringLiteral("DetailBand1"));
     for (const Column& c : Columns)
         detail->addDataText(QStringLiteral("qrdb%1").arg(QLatin1String(c.name)), QLatin1String(c.field), c.left, 1.5);
 
     report::Band* footer = r.addBand(report::BandKind::PageFooter, 10.6, QStringLiteral("PageFooterBand1"));
-    report::SystemData* page = footer->addSystemData(QStringLiteral("qrsdPage"), report::SystemDataKind::PageNumber, 0, 1.5);
+    report::SystemData* page =
+        footer->addSystemData(QStringLiteral("qrsdPage"), report::SystemDataKind::PageNumber, 0, 1.5);
     page->alignment = report::Align::Right;
     page->alignToBand = true;
 }

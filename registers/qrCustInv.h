@@ -8,7 +8,7 @@ class DataSet;
 namespace report {
 class DataSource;
 class Label;
-}
+}  // namespace report
 
 // "Customer - sales": the printed invoice history of one customer, one line per invoice
 // with its dates, total, payment date and delay, under a header naming the customer.

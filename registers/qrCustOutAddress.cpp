@@ -21,7 +21,7 @@ constexpr registers::ListEntry Entries[] = {
     {"Email", "E-mail", 69.9, 30.6, "E-mail", 80.3, 30.6},
 };
 
-} // namespace
+}  // namespace
 
 TfmqrCustOutAddress::TfmqrCustOutAddress()
 {

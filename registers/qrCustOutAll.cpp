@@ -27,7 +27,7 @@ constexpr registers::ListEntry Entries[] = {
     {"Note", "Note", 2.8, 52.9, "Note", 21.0, 52.9},
 };
 
-} // namespace
+}  // namespace
 
 TfmqrCustOutAll::TfmqrCustOutAll()
 {

@@ -13,7 +13,7 @@ constexpr registers::ListEntry Entries[] = {
     {"Fax", "Fax", 3.8, 20.2, "Fax", 21.4, 20.2},
 };
 
-} // namespace
+}  // namespace
 
 TfmqrCustOutPhone::TfmqrCustOutPhone()
 {

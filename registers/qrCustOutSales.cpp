@@ -14,7 +14,7 @@ constexpr registers::ListEntry Entries[] = {
     {"TotalSales", "Total sales", 61.8, 15.1, "Total sales", 81.3, 15.1},
 };
 
-} // namespace
+}  // namespace
 
 TfmqrCustOutSales::TfmqrCustOutSales()
 {

@@ -7,12 +7,12 @@ namespace report {
 
 Band::Band(Report& report, BandKind kind, const QString& name, double heightMm)
     : height(heightMm), m_report(&report), m_kind(kind), m_name(name)
-{
-}
+{ }
 
 double Band::width() const { return m_report->bandWidth(); }
 
-template <class T> T* Band::add(const QString& name, double left, double top, double width, double height)
+template <class T>
+T* Band::add(const QString& name, double left, double top, double width, double height)
 {
     auto element = std::make_unique<T>(*this, name);
     element->left = left;
@@ -75,4 +75,4 @@ QVariant Band::groupValue(const DataSource& rows) const
     return expression ? expression(rows) : rows.value(expressionField);
 }
 
-} // namespace report
+}  // namespace report

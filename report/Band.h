@@ -55,11 +55,11 @@ public:
     // The group header's value for the current row: the expression when set, else the field.
     QVariant groupValue(const DataSource& rows) const;
 
-    double height;               // mm; grows while printing when a stretching text needs it
+    double height;  // mm; grows while printing when a stretching text needs it
     bool enabled = true;
     QColor color = Qt::transparent;
     Frame frame;
-    bool forceNewPage = false;   // starts a new page before the band (read after before-print)
+    bool forceNewPage = false;  // starts a new page before the band (read after before-print)
     // Summary only: prints on the page of the last detail band. When the last record's detail
     // band and the summary do not both fit in the room left, that detail band starts a new
     // page. Needs rows that know their count.
@@ -80,7 +80,8 @@ public:
     QString detailField;
 
 private:
-    template <class T> T* add(const QString& name, double left, double top, double width, double height);
+    template <class T>
+    T* add(const QString& name, double left, double top, double width, double height);
 
     Report* m_report;
     BandKind m_kind;
@@ -88,4 +89,4 @@ private:
     std::vector<std::unique_ptr<Element>> m_elements;
 };
 
-} // namespace report
+}  // namespace report

@@ -52,4 +52,4 @@ QString ListDataSource::text(const QString& field) const
     return m_formatter ? m_formatter(field, v) : v.toString();
 }
 
-} // namespace report
+}  // namespace report

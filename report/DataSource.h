@@ -69,4 +69,4 @@ private:
     TextFormatter m_formatter;
 };
 
-} // namespace report
+}  // namespace report

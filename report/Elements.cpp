@@ -58,4 +58,4 @@ bool Picture::load(const QString& path)
     return true;
 }
 
-} // namespace report
+}  // namespace report

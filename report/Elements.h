@@ -74,7 +74,7 @@ public:
     Frame frame;
 
 protected:
-    Element(Band& band, const QString& name) : m_band(&band), m_name(name) {}
+    Element(Band& band, const QString& name) : m_band(&band), m_name(name) { }
 
 private:
     Band* m_band;
@@ -91,9 +91,9 @@ public:
     QColor color = Qt::black;
     QColor background = Qt::transparent;
     Align alignment = Align::Left;
-    bool alignToBand = false;   // aligns against the band's edges instead of its own box
-    bool wordWrap = false;      // breaks lines at the box width (needs a width)
-    bool autoStretch = false;   // the box, and the band with it, grows to hold every line
+    bool alignToBand = false;  // aligns against the band's edges instead of its own box
+    bool wordWrap = false;     // breaks lines at the box width (needs a width)
+    bool autoStretch = false;  // the box, and the band with it, grows to hold every line
 
 protected:
     using Element::Element;
@@ -101,7 +101,7 @@ protected:
 
 class Label : public TextElement {
 public:
-    Label(Band& band, const QString& name) : TextElement(band, name) {}
+    Label(Band& band, const QString& name) : TextElement(band, name) { }
     ElementKind kind() const override { return ElementKind::Label; }
     QString printText(const PrintContext&) const override { return caption; }
 
@@ -112,7 +112,7 @@ public:
 // text unless a format is given.
 class DataText : public TextElement {
 public:
-    DataText(Band& band, const QString& name) : TextElement(band, name) {}
+    DataText(Band& band, const QString& name) : TextElement(band, name) { }
     ElementKind kind() const override { return ElementKind::DataText; }
     QString printText(const PrintContext& context) const override;
 
@@ -138,7 +138,7 @@ enum class SystemDataKind { Date, Time, DateTime, PageNumber, DetailNumber, Repo
 // A text the report knows by itself, after an optional prefix: "Page " + the page number.
 class SystemData : public TextElement {
 public:
-    SystemData(Band& band, const QString& name) : TextElement(band, name) {}
+    SystemData(Band& band, const QString& name) : TextElement(band, name) { }
     ElementKind kind() const override { return ElementKind::SystemData; }
     QString printText(const PrintContext& context) const override;
 
@@ -150,7 +150,7 @@ public:
 // from the box's corner, clipped to the box.
 class Picture : public Element {
 public:
-    Picture(Band& band, const QString& name) : Element(band, name) {}
+    Picture(Band& band, const QString& name) : Element(band, name) { }
     ElementKind kind() const override { return ElementKind::Picture; }
     // Loads a picture file (BMP, PNG, JPEG); false leaves the picture empty.
     bool load(const QString& path);
@@ -165,7 +165,7 @@ enum class ShapeKind { HorizontalLine, VerticalLine, Rectangle, Ellipse };
 // edge, one of height 0 the band's bottom.
 class Shape : public Element {
 public:
-    Shape(Band& band, const QString& name) : Element(band, name) {}
+    Shape(Band& band, const QString& name) : Element(band, name) { }
     ElementKind kind() const override { return ElementKind::Shape; }
 
     ShapeKind shape = ShapeKind::Rectangle;
@@ -174,4 +174,4 @@ public:
     QColor brushColor = Qt::transparent;
 };
 
-} // namespace report
+}  // namespace report

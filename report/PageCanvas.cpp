@@ -34,4 +34,4 @@ void PictureCanvas::endPage(QList<Placement>&& placements)
     m_done(std::move(page));
 }
 
-} // namespace report
+}  // namespace report

@@ -30,7 +30,7 @@ class PictureCanvas : public PageCanvas {
 public:
     using PageDone = std::function<void(PreparedPage&& page)>;
 
-    explicit PictureCanvas(PageDone done) : m_done(std::move(done)) {}
+    explicit PictureCanvas(PageDone done) : m_done(std::move(done)) { }
     QPainter& beginPage(const QSizeF& sizeMm) override;
     void endPage(QList<Placement>&& placements) override;
 
@@ -40,4 +40,4 @@ private:
     QPainter m_painter;
 };
 
-} // namespace report
+}  // namespace report

@@ -8,7 +8,7 @@ constexpr quint32 kMagic = 0x5A565047;  // "ZVPG"
 constexpr quint16 kVersion = 1;
 constexpr auto kStreamVersion = QDataStream::Qt_6_0;
 
-} // namespace
+}  // namespace
 
 bool PageFileReader::open(const QString& path)
 {
@@ -110,4 +110,4 @@ int JoinPageFiles(const QStringList& sources, const QString& target)
     return writer.commit() ? PageFileOk : PageFileUnwritable;
 }
 
-} // namespace report
+}  // namespace report

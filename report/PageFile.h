@@ -17,10 +17,10 @@ namespace report {
 // Return codes of the page-file routines.
 enum PageFileResult : int {
     PageFileOk = 0,
-    PageFileNoTarget = -1,      // no target file name was given
-    PageFileUnreadable = -2,    // a source file is missing or not a page file
-    PageFileNoSources = -3,     // the list of files to join is empty
-    PageFileUnwritable = -4,    // the target could not be written
+    PageFileNoTarget = -1,    // no target file name was given
+    PageFileUnreadable = -2,  // a source file is missing or not a page file
+    PageFileNoSources = -3,   // the list of files to join is empty
+    PageFileUnwritable = -4,  // the target could not be written
 };
 
 // Copies the pages p of `source` with from <= p <= to (counted from 1), in order, into
@@ -56,4 +56,4 @@ private:
     QDataStream m_stream;
 };
 
-} // namespace report
+}  // namespace report

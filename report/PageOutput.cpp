@@ -103,4 +103,4 @@ bool PageOutput::finish()
     return !m_failed && m_pages > 0;
 }
 
-} // namespace report
+}  // namespace report

@@ -48,4 +48,4 @@ private:
     QPainter m_scratchPainter;
 };
 
-} // namespace report
+}  // namespace report

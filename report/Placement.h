@@ -11,11 +11,11 @@ namespace report {
 // One element (or band) as it was placed on a prepared page, so tests can check what
 // printed where without reading pixels.
 struct Placement {
-    int page = 0;        // from 1
-    QString band;        // the band's name
-    QString name;        // the element's name; empty for the band itself
-    QString text;        // the printed text; empty for pictures, shapes and bands
-    QRectF rectMm;       // from the paper's top-left corner: the text's own extent, else the box
+    int page = 0;   // from 1
+    QString band;   // the band's name
+    QString name;   // the element's name; empty for the band itself
+    QString text;   // the printed text; empty for pictures, shapes and bands
+    QRectF rectMm;  // from the paper's top-left corner: the text's own extent, else the box
     bool isBand = false;
 };
 
@@ -27,4 +27,4 @@ struct PreparedPage {
     QList<Placement> placements;
 };
 
-} // namespace report
+}  // namespace report

@@ -8,7 +8,7 @@ std::shared_ptr<PreviewInterface>& registered()
     static std::shared_ptr<PreviewInterface> preview;
     return preview;
 }
-} // namespace
+}  // namespace
 
 PreviewInterface* previewInterface() { return registered().get(); }
 
@@ -21,4 +21,4 @@ ScopedPreviewInterface::ScopedPreviewInterface(std::shared_ptr<PreviewInterface>
 
 ScopedPreviewInterface::~ScopedPreviewInterface() { registered() = std::move(m_previous); }
 
-} // namespace report
+}  // namespace report

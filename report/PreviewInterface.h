@@ -51,4 +51,4 @@ private:
     std::shared_ptr<PreviewInterface> m_previous;
 };
 
-} // namespace report
+}  // namespace report

@@ -50,8 +50,8 @@ Band* Report::addBand(BandKind kind, double heightMm, const QString& name)
             return existing;
         }
     }
-    static const char* const kindNames[] = {"Title", "PageHeader", "ColumnHeader", "GroupHeader",
-                                            "Detail", "SubDetail", "Summary", "PageFooter"};
+    static const char* const kindNames[] = {"Title",  "PageHeader", "ColumnHeader", "GroupHeader",
+                                            "Detail", "SubDetail",  "Summary",      "PageFooter"};
     const QString bandName =
         name.isEmpty() ? QString::fromLatin1(kindNames[int(kind)]) + QString::number(m_bands.size() + 1) : name;
     m_bands.push_back(std::make_unique<Band>(*this, kind, bandName, heightMm));
@@ -95,7 +95,8 @@ bool Report::hasPageCountText() const
 {
     for (const auto& b : m_bands)
         for (const auto& e : b->elements())
-            if (e->kind() == ElementKind::SystemData && static_cast<const SystemData&>(*e).data == SystemDataKind::PageCount)
+            if (e->kind() == ElementKind::SystemData
+                && static_cast<const SystemData&>(*e).data == SystemDataKind::PageCount)
                 return true;
     return false;
 }
@@ -129,12 +130,15 @@ bool Report::prepare(PreparationWatch* watch, bool& stopped)
         if (watch && !stopped && !watch->update(pages.pageCount(), percentDone))
             stopped = true;
     });
-    ReportRun run(*this, pictures, [&](int percent) {
-        percentDone = percent;
-        pages.setProgress(percent);
-        if (watch && !stopped && !watch->update(pages.pageCount(), percent))
-            stopped = true;
-    }, true);
+    ReportRun run(
+        *this, pictures,
+        [&](int percent) {
+            percentDone = percent;
+            pages.setProgress(percent);
+            if (watch && !stopped && !watch->update(pages.pageCount(), percent))
+                stopped = true;
+        },
+        true);
     run.setStop([&stopped] { return stopped; });
     const bool done = run.run();
     if (stopped) {
@@ -214,4 +218,4 @@ bool Report::exportPdf(const QString& path)
     return m_printer->exportPdf(path);
 }
 
-} // namespace report
+}  // namespace report

@@ -59,17 +59,17 @@ public:
 
     // --- Definition
     PageSetup page;
-    QFont font;                   // the base font of every text without its own: Arial 10
+    QFont font;  // the base font of every text without its own: Arial 10
     QString title;
-    bool firstPageHeader = true;  // the page header prints on the first page too
-    bool lastPageFooter = true;   // the page footer prints on the last page too
-    bool printIfEmpty = true;     // with no rows, still prints title, headers and summary
-    DataSource* source = nullptr; // the rows; none: the detail prints once
+    bool firstPageHeader = true;                        // the page header prints on the first page too
+    bool lastPageFooter = true;                         // the page footer prints on the last page too
+    bool printIfEmpty = true;                           // with no rows, still prints title, headers and summary
+    DataSource* source = nullptr;                       // the rows; none: the detail prints once
     QString dateFormat = QStringLiteral("yyyy-MM-dd");  // for system dates
-    QDate printDate;              // the date system data print; null: today
-    double bandWidthMm = 0;       // 0: the paper width less the left and right margins
+    QDate printDate;                                    // the date system data print; null: today
+    double bandWidthMm = 0;                             // 0: the paper width less the left and right margins
 
-    BeforePrint beforePrint;      // when a run starts; may cancel the whole report
+    BeforePrint beforePrint;  // when a run starts; may cancel the whole report
     AfterPrint afterPrint;
 
     double bandWidth() const;
@@ -78,11 +78,15 @@ public:
     // in which they were added (outer group first). The other kinds are one each: adding
     // one again returns the band there is, with the new height.
     Band* addBand(BandKind kind, double heightMm, const QString& name = {});
-    Band* band(BandKind kind) const;          // the first band of that kind
+    Band* band(BandKind kind) const;  // the first band of that kind
     Band* band(const QString& name) const;
     std::vector<Band*> bands(BandKind kind) const;
     Element* element(const QString& name) const;
-    template <class T> T* find(const QString& name) const { return dynamic_cast<T*>(element(name)); }
+    template <class T>
+    T* find(const QString& name) const
+    {
+        return dynamic_cast<T*>(element(name));
+    }
 
     // --- While the report runs
     int pageNumber() const { return m_pageNumber; }      // the page being laid out, from 1
@@ -120,4 +124,4 @@ private:
     int m_recordNumber = 0;
 };
 
-} // namespace report
+}  // namespace report

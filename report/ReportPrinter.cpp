@@ -25,7 +25,7 @@ void playPage(QPainter& painter, const QPicture& page)
     painter.restore();
 }
 
-ReportPrinter::ReportPrinter(QObject* parent) : QObject(parent) {}
+ReportPrinter::ReportPrinter(QObject* parent) : QObject(parent) { }
 
 ReportPrinter::~ReportPrinter() = default;
 
@@ -88,10 +88,7 @@ bool ReportPrinter::printPages(QPrinter& printer, int from, int to) const
     return output.finish();
 }
 
-bool ReportPrinter::printReport(QPrinter& printer)
-{
-    return m_report ? m_report->print(printer) : printPages(printer);
-}
+bool ReportPrinter::printReport(QPrinter& printer) { return m_report ? m_report->print(printer) : printPages(printer); }
 
 bool ReportPrinter::exportPdf(const QString& path) const
 {
@@ -223,4 +220,4 @@ void ReportPrinter::setStatus(Status status)
     emit statusChanged(status);
 }
 
-} // namespace report
+}  // namespace report

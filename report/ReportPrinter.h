@@ -119,4 +119,4 @@ private:
     int m_copies = 1;
 };
 
-} // namespace report
+}  // namespace report

@@ -48,12 +48,11 @@ QSizeF naturalSizeMm(const QImage& image)
     return QSizeF(image.width() / dpmX * 1000, image.height() / dpmY * 1000);
 }
 
-} // namespace
+}  // namespace
 
 ReportRun::ReportRun(Report& report, PageCanvas& canvas, Progress progress, bool recordPlacements)
     : m_report(report), m_canvas(canvas), m_progress(std::move(progress)), m_recordPlacements(recordPlacements)
-{
-}
+{ }
 
 ReportRun::~ReportRun() = default;
 
@@ -240,7 +239,7 @@ bool ReportRun::printBand(Band* band, const DataSource* rows, bool mayBreakPage,
 
 double ReportRun::layBand(const Band& band, const DataSource* rows, std::vector<Laid>& laid)
 {
-    m_context = PrintContext{rows,   m_pageNumber,         m_report.m_recordNumber, m_knownPageCount,
+    m_context = PrintContext{rows,   m_pageNumber,        m_report.m_recordNumber, m_knownPageCount,
                              m_date, m_report.dateFormat, m_report.title};
     double height = band.height;
     for (const auto& element : band.elements()) {
@@ -271,10 +270,10 @@ double ReportRun::layBand(const Band& band, const DataSource* rows, std::vector<
         case ElementKind::Shape: {
             const auto& shape = static_cast<const Shape&>(*element);
             const double width = shape.width > 0 ? shape.width : band.width() - shape.left;
-            const double heightMm = shape.height > 0 || shape.shape == ShapeKind::HorizontalLine
-                                        ? shape.height
-                                        : band.height - shape.top;
-            item.box = QRectF(shape.left, shape.top, shape.shape == ShapeKind::VerticalLine ? shape.width : width, heightMm);
+            const double heightMm =
+                shape.height > 0 || shape.shape == ShapeKind::HorizontalLine ? shape.height : band.height - shape.top;
+            item.box =
+                QRectF(shape.left, shape.top, shape.shape == ShapeKind::VerticalLine ? shape.width : width, heightMm);
             break;
         }
         }
@@ -369,8 +368,8 @@ void ReportRun::drawElement(const Laid& item, double bandLeftMm, double bandTopM
     case ElementKind::Memo:
     case ElementKind::SystemData: {
         const auto& text = static_cast<const TextElement&>(element);
-        if (m_knownPageCount == 0 && element.kind() == ElementKind::SystemData &&
-            static_cast<const SystemData&>(element).data == SystemDataKind::PageCount) {
+        if (m_knownPageCount == 0 && element.kind() == ElementKind::SystemData
+            && static_cast<const SystemData&>(element).data == SystemDataKind::PageCount) {
             if (text.background.alpha() > 0)
                 m_painter->fillRect(toUnits(box), text.background);
             drawFrame(text.frame, box);
@@ -484,4 +483,4 @@ void ReportRun::place(const QString& band, const QString& name, const QString& t
         m_placements.append(Placement{m_pageNumber, band, name, text, rectMm, isBand});
 }
 
-} // namespace report
+}  // namespace report

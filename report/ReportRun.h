@@ -46,8 +46,8 @@ public:
 private:
     struct Laid {
         const Element* element;
-        QRectF box;                 // mm, from the band's corner
-        TextBlock text;             // text elements only
+        QRectF box;      // mm, from the band's corner
+        TextBlock text;  // text elements only
         const FontCache::Entry* font = nullptr;
         int visibleLines = 0;
         double lineHeightMm = 0;
@@ -81,8 +81,8 @@ private:
     QPainter* m_painter = nullptr;
     QList<Placement> m_placements;  // of the page being laid out
     int m_pageNumber = 0;
-    double m_y = 0;           // mm, where the next band goes
-    double m_bottom = 0;      // mm, where the page footer's room begins
+    double m_y = 0;       // mm, where the next band goes
+    double m_bottom = 0;  // mm, where the page footer's room begins
     bool m_bodyPrinted = false;
     int m_lastPercent = -1;
     std::optional<int> m_sourceCount;
@@ -102,4 +102,4 @@ private:
     std::optional<QColor> m_textPen;  // the pen's colour while it is a text's plain pen
 };
 
-} // namespace report
+}  // namespace report

@@ -87,7 +87,7 @@ void wrapParagraph(TextBlock& block, const QString& paragraph, const FontCache::
     layout.endLayout();
 }
 
-} // namespace
+}  // namespace
 
 TextBlock layoutText(const QString& text, const FontCache::Entry& font, std::optional<double> wrapWidthUnits)
 {
@@ -129,4 +129,4 @@ void cutLines(TextBlock& block, const FontCache::Entry& font, double maxWidthUni
     }
 }
 
-} // namespace report
+}  // namespace report

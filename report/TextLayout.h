@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <array>
 #include <deque>
+#include <optional>
 
 namespace report {
 
@@ -17,7 +17,7 @@ namespace report {
 class FontCache {
 public:
     struct Entry {
-        Entry(const QFont& design, const QFont& unit) : designFont(design), unitFont(unit), metrics(unit) {}
+        Entry(const QFont& design, const QFont& unit) : designFont(design), unitFont(unit), metrics(unit) { }
 
         QFont designFont;
         QFont unitFont;
@@ -55,4 +55,4 @@ TextBlock layoutText(const QString& text, const FontCache::Entry& font, std::opt
 // long value stays inside the room it was given.
 void cutLines(TextBlock& block, const FontCache::Entry& font, double maxWidthUnits);
 
-} // namespace report
+}  // namespace report

@@ -13,4 +13,4 @@ constexpr double mmToUnits(double mm) { return mm * kUnitsPerMm; }
 constexpr double unitsToMm(double units) { return units / kUnitsPerMm; }
 constexpr double pointsToMm(double points) { return points * kMmPerPoint; }
 
-} // namespace report
+}  // namespace report

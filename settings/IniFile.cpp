@@ -18,7 +18,7 @@ const QByteArray Utf8Bom("\xEF\xBB\xBF");
 
 QByteArray withoutBom(const QByteArray& bytes) { return bytes.startsWith(Utf8Bom) ? bytes.mid(Utf8Bom.size()) : bytes; }
 
-} // namespace
+}  // namespace
 
 IniFile::IniFile(const QString& path) : m_path(path)
 {
@@ -101,7 +101,8 @@ void IniFile::set(QList<Section>& sections, const QString& section, const QStrin
         // A new section, set off from what stands before it by an empty line.
         Section& last = sections.last();
         const bool fileHasContent = sections.size() > 1 || !last.lines.isEmpty();
-        if (fileHasContent && !(last.lines.isEmpty() ? last.header.isEmpty() : last.lines.last().raw.trimmed().isEmpty()))
+        if (fileHasContent
+            && !(last.lines.isEmpty() ? last.header.isEmpty() : last.lines.last().raw.trimmed().isEmpty()))
             last.lines.append(Line{});
         Section s;
         s.name = section;
@@ -242,4 +243,4 @@ bool IniFile::updateFile(QString* errorText)
     return true;
 }
 
-} // namespace settings
+}  // namespace settings

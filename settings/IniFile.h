@@ -53,8 +53,8 @@ public:
 
 private:
     struct Line {
-        QByteArray raw;     // the line as the file holds it, without its line end
-        QString key;        // empty for a line that is not a key
+        QByteArray raw;  // the line as the file holds it, without its line end
+        QString key;     // empty for a line that is not a key
         QString value;
     };
     struct Section {
@@ -77,4 +77,4 @@ private:
     QList<Written> m_written;
 };
 
-} // namespace settings
+}  // namespace settings

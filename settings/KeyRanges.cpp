@@ -27,7 +27,7 @@ const KeyRange kRanges[] = {
 
 bool sameName(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-} // namespace
+}  // namespace
 
 std::optional<IntegerRange> integerRange(const QString& section, const QString& key)
 {
@@ -50,4 +50,4 @@ QString marginsProblem(int topMargin, int bottomMargin)
     return QString();
 }
 
-} // namespace settings
+}  // namespace settings

@@ -25,4 +25,4 @@ inline constexpr int ShortestPaperHeight = 279;
 // An empty text when the margins leave enough room; otherwise what the user is told.
 QString marginsProblem(int topMargin, int bottomMargin);
 
-} // namespace settings
+}  // namespace settings

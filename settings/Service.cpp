@@ -18,7 +18,7 @@ int hexValue(QChar c)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 QString TdmService::EncodeSettingsText(const QString& text)
 {
@@ -27,15 +27,33 @@ QString TdmService::EncodeSettingsText(const QString& text)
     for (QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case 7: out += QStringLiteral("\\a"); break;
-        case 8: out += QStringLiteral("\\b"); break;
-        case 9: out += QStringLiteral("\\t"); break;
-        case 10: out += QStringLiteral("\\n"); break;
-        case 11: out += QStringLiteral("\\v"); break;
-        case 12: out += QStringLiteral("\\f"); break;
-        case 13: out += QStringLiteral("\\r"); break;
-        case 34: out += QStringLiteral("\\\""); break;
-        case 92: out += QStringLiteral("\\\\"); break;
+        case 7:
+            out += QStringLiteral("\\a");
+            break;
+        case 8:
+            out += QStringLiteral("\\b");
+            break;
+        case 9:
+            out += QStringLiteral("\\t");
+            break;
+        case 10:
+            out += QStringLiteral("\\n");
+            break;
+        case 11:
+            out += QStringLiteral("\\v");
+            break;
+        case 12:
+            out += QStringLiteral("\\f");
+            break;
+        case 13:
+            out += QStringLiteral("\\r");
+            break;
+        case 34:
+            out += QStringLiteral("\\\"");
+            break;
+        case 92:
+            out += QStringLiteral("\\\\");
+            break;
         default:
             if (u < 32)
                 out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
@@ -62,18 +80,52 @@ QString TdmService::DecodeSettingsText(const QString& value)
         const QChar e = value[i + 1];
         const char16_t u = e.unicode();
         switch (u) {
-        case '"': out += QLatin1Char('"'); i += 2; continue;
-        case '\'': out += QLatin1Char('\''); i += 2; continue;
-        case '?': out += QLatin1Char('?'); i += 2; continue;
-        case '\\': out += QLatin1Char('\\'); i += 2; continue;
-        case 'a': out += QChar(7); i += 2; continue;
-        case 'b': out += QChar(8); i += 2; continue;
-        case 'f': out += QChar(12); i += 2; continue;
-        case 'n': out += QChar(10); i += 2; continue;
-        case 'r': out += QChar(13); i += 2; continue;
-        case 't': out += QChar(9); i += 2; continue;
-        case 'v': out += QChar(11); i += 2; continue;
-        default: break;
+        case '"':
+            out += QLatin1Char('"');
+            i += 2;
+            continue;
+        case '\'':
+            out += QLatin1Char('\'');
+            i += 2;
+            continue;
+        case '?':
+            out += QLatin1Char('?');
+            i += 2;
+            continue;
+        case '\\':
+            out += QLatin1Char('\\');
+            i += 2;
+            continue;
+        case 'a':
+            out += QChar(7);
+            i += 2;
+            continue;
+        case 'b':
+            out += QChar(8);
+            i += 2;
+            continue;
+        case 'f':
+            out += QChar(12);
+            i += 2;
+            continue;
+        case 'n':
+            out += QChar(10);
+            i += 2;
+            continue;
+        case 'r':
+            out += QChar(13);
+            i += 2;
+            continue;
+        case 't':
+            out += QChar(9);
+            i += 2;
+            continue;
+        case 'v':
+            out += QChar(11);
+            i += 2;
+            continue;
+        default:
+            break;
         }
         if (isOctal(e)) {
             int code = 0;
@@ -132,4 +184,4 @@ QString memoPlainText(const QString& linesText)
     return text;
 }
 
-} // namespace settings
+}  // namespace settings

@@ -23,4 +23,4 @@ QString memoLinesText(const QString& plainText);
 // The other way: the lines of a stored text, for a multi-line box ("\n" between lines).
 QString memoPlainText(const QString& linesText);
 
-} // namespace settings
+}  // namespace settings

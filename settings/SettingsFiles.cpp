@@ -23,12 +23,12 @@ const CompanyKey kCompanyKeys[] = {
 // The keys an electronic invoice needs. A file that never had them keeps its ten keys
 // until one of these is filled in.
 const CompanyKey kElectronicInvoiceKeys[] = {
-    {"VatNo", &core::CompanyData::vatNo}, {"CountryIso", &core::CompanyData::countryIso},
+    {"VatNo", &core::CompanyData::vatNo},       {"CountryIso", &core::CompanyData::countryIso},
     {"Currency", &core::CompanyData::currency}, {"IBAN", &core::CompanyData::iban},
     {"BIC", &core::CompanyData::bic},
 };
 
-} // namespace
+}  // namespace
 
 QString companyFilePath(const QString& dataFolder) { return dataFolder + QLatin1Char('/') + CompanyFileName; }
 
@@ -68,4 +68,4 @@ void readStartupSettings(core::StartupValues& values)
     }
 }
 
-} // namespace settings
+}  // namespace settings

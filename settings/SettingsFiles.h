@@ -28,4 +28,4 @@ void writeCompanyData(IniFile& file, const core::CompanyData& company);
 // data, the envelope side (default "Right side") and the margins (defaults 10 and 15).
 void readStartupSettings(core::StartupValues& values);
 
-} // namespace settings
+}  // namespace settings

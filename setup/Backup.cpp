@@ -42,7 +42,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
     return b;
 }
 
-} // namespace
+}  // namespace
 
 TfmBackup::TfmBackup(QWidget* parent) : widgets::Form(parent)
 {
@@ -181,15 +181,18 @@ void TfmBackup::btnStartBackupClick()
     lbBackupProgress->hide();
     switch (outcome.result) {
     case setup::Outcome::Result::NoRoom:
-        platform::messages().information(QStringLiteral("Too little room on the diskette! Change to an empty diskette."));
+        platform::messages().information(
+            QStringLiteral("Too little room on the diskette! Change to an empty diskette."));
         return;
     case setup::Outcome::Result::Cancelled:
         platform::messages().information(QStringLiteral("The backup was cancelled. Nothing was kept of it."));
         return;
     case setup::Outcome::Result::Failed:
-        platform::messages().error(QStringLiteral("The backup was not made. Nothing was kept of it.\n\n") + outcome.error);
+        platform::messages().error(QStringLiteral("The backup was not made. Nothing was kept of it.\n\n")
+                                   + outcome.error);
         return;
-    case setup::Outcome::Result::Done: break;
+    case setup::Outcome::Result::Done:
+        break;
     }
     platform::messages().information(QStringLiteral("Backup finished.\n\rRemove the diskette.\n\nThe backup is in %1")
                                          .arg(QDir::toNativeSeparators(outcome.folder)));
@@ -215,12 +218,14 @@ void TfmBackup::btnStartRestoreClick()
         setup::restoreBackup(backup, core::startupValues().dataFolder, QDateTime::currentDateTime());
     lbRestoreProgress->hide();
     if (!outcome.done()) {
-        platform::messages().error(QStringLiteral("The restore was not made. Your data is as it was.\n\n") + outcome.error);
+        platform::messages().error(QStringLiteral("The restore was not made. Your data is as it was.\n\n")
+                                   + outcome.error);
         return;
     }
     QString finished = QStringLiteral("Restore finished.\n\rRemove the diskette.");
     if (!outcome.folder.isEmpty())
-        finished += QStringLiteral("\n\nThe data you had before is kept in %1").arg(QDir::toNativeSeparators(outcome.folder));
+        finished +=
+            QStringLiteral("\n\nThe data you had before is kept in %1").arg(QDir::toNativeSeparators(outcome.folder));
     platform::messages().information(finished);
     platform::messages().plain(QStringLiteral("Please close and restart the program!"));
     close();

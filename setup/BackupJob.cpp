@@ -21,27 +21,18 @@ namespace {
 const QString PartEnding = QStringLiteral(".part");
 const QString BackupPrefix = QStringLiteral("Zovidu-backup-");
 
-bool isLogotype(const QString& name)
-{
-    return name.compare(QLatin1String("LOGO.BMP"), Qt::CaseInsensitive) == 0;
-}
+bool isLogotype(const QString& name) { return name.compare(QLatin1String("LOGO.BMP"), Qt::CaseInsensitive) == 0; }
 
-QString native(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-QString stamp(const QDateTime& when)
-{
-    return when.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
-}
+QString stamp(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd-HHmm")); }
 
 // A name inside `parent` that is not taken, also not by a folder still being written.
 QString freeName(const QString& parent, const QString& name)
 {
     QString candidate = name;
     for (int n = 2; QFileInfo::exists(parent + QLatin1Char('/') + candidate)
-                    || QFileInfo::exists(parent + QLatin1Char('/') + candidate + PartEnding);
+         || QFileInfo::exists(parent + QLatin1Char('/') + candidate + PartEnding);
          ++n)
         candidate = name + QLatin1Char('-') + QString::number(n);
     return parent + QLatin1Char('/') + candidate;
@@ -82,7 +73,7 @@ QMap<QString, QByteArray> readChecksumList(const QString& path)
 // Progress over all bytes of the work, in steps of whole files.
 class ByteSteps {
 public:
-    ByteSteps(const QString& caption, qint64 total) : m_progress(caption, total) {}
+    ByteSteps(const QString& caption, qint64 total) : m_progress(caption, total) { }
     platform::ByteProgress forFile()
     {
         const qint64 base = m_done;
@@ -107,7 +98,7 @@ Outcome failed(const QString& error)
     return o;
 }
 
-} // namespace
+}  // namespace
 
 QStringList backupFiles(const QString& dataFolder)
 {
@@ -142,10 +133,7 @@ qint64 backupSize(const QString& dataFolder, QString* error)
     return total;
 }
 
-QString backupFolderName(const QDateTime& when)
-{
-    return BackupPrefix + stamp(when);
-}
+QString backupFolderName(const QDateTime& when) { return BackupPrefix + stamp(when); }
 
 Outcome makeBackup(const QString& dataFolder, const QString& target, const QDateTime& now)
 {
@@ -177,8 +165,8 @@ Outcome makeBackup(const QString& dataFolder, const QString& target, const QDate
     QMap<QString, qint64> sizes;
     for (const QString& name : backupFiles(dataFolder)) {
         progress.setText(QStringLiteral("Backup in progress: %1").arg(name));
-        const platform::CopiedFile copy =
-            platform::copyFile(dataFolder + QLatin1Char('/') + name, folder + QLatin1Char('/') + name, progress.forFile());
+        const platform::CopiedFile copy = platform::copyFile(dataFolder + QLatin1Char('/') + name,
+                                                             folder + QLatin1Char('/') + name, progress.forFile());
         if (copy.cancelled)
             return abandon(Outcome{Outcome::Result::Cancelled, {}, {}});
         if (!copy.error.isEmpty())
@@ -207,7 +195,8 @@ Outcome makeBackup(const QString& dataFolder, const QString& target, const QDate
     // Read every copy back, then open every table of the copy with its key.
     for (auto it = sums.begin(); it != sums.end(); ++it) {
         progress.setText(QStringLiteral("Checking the backup: %1").arg(it.key()));
-        const platform::FileDigest read = platform::digestFile(folder + QLatin1Char('/') + it.key(), progress.forFile());
+        const platform::FileDigest read =
+            platform::digestFile(folder + QLatin1Char('/') + it.key(), progress.forFile());
         if (progress.cancelled())
             return abandon(Outcome{Outcome::Result::Cancelled, {}, {}});
         if (!read.error.isEmpty())
@@ -258,13 +247,15 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
     const QString currentKeys = data::KeyFile::pathForDataFolder(data);
     // The key file of a backup lies beside its tables; a copied program folder has it one up.
     QString backupKeys = backup + QLatin1Char('/') + KeyFileName;
-    if (!QFileInfo::exists(backupKeys) && QFileInfo::exists(QFileInfo(backup).absolutePath() + QLatin1Char('/') + KeyFileName))
+    if (!QFileInfo::exists(backupKeys)
+        && QFileInfo::exists(QFileInfo(backup).absolutePath() + QLatin1Char('/') + KeyFileName))
         backupKeys = QFileInfo(backup).absolutePath() + QLatin1Char('/') + KeyFileName;
 
     // 1. The backup must be whole before anything is touched.
     const QList<data::TableReport> faults = data::checkTables(backup, backupKeys, data::CheckDepth::Integrity);
     if (!faults.isEmpty())
-        return failed(QStringLiteral("The backup in %1 cannot be restored:\n").arg(native(backup)) + tableFaults(faults));
+        return failed(QStringLiteral("The backup in %1 cannot be restored:\n").arg(native(backup))
+                      + tableFaults(faults));
     const QMap<QString, QByteArray> listed = readChecksumList(backup + QLatin1Char('/') + ChecksumFileName);
     QStringList files;
     for (const QString& name : QDir(backup).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
@@ -273,7 +264,8 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
             files << name;
     for (auto it = listed.begin(); it != listed.end(); ++it)
         if (it.key() != KeyFileName && !files.contains(it.key()))
-            return failed(QStringLiteral("The backup in %1 cannot be restored: %2 is missing.").arg(native(backup), it.key()));
+            return failed(
+                QStringLiteral("The backup in %1 cannot be restored: %2 is missing.").arg(native(backup), it.key()));
     QByteArray newKeys;
     if (QFileInfo::exists(backupKeys)) {
         QFile keys(backupKeys);
@@ -288,7 +280,8 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
 
     // 2. A copy beside the data folder, read back.
     const QString staging = data + QStringLiteral(".restoring");
-    const QString stagedKeys = QFileInfo(currentKeys).absolutePath() + QStringLiteral("/.") + KeyFileName + QStringLiteral(".restoring");
+    const QString stagedKeys =
+        QFileInfo(currentKeys).absolutePath() + QStringLiteral("/.") + KeyFileName + QStringLiteral(".restoring");
     platform::removeFolder(staging);  // left by a restore that was cut off
     QString error = platform::makeFolder(staging);
     if (!error.isEmpty())
@@ -312,11 +305,13 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
         if (!copy.error.isEmpty())
             return abandon(QStringLiteral("%1 could not be copied: %2.").arg(name, copy.error));
         if (listed.contains(name) && listed.value(name) != copy.sha256)
-            return abandon(QStringLiteral("%1 of the backup is not the file that was backed up (its checksum differs).").arg(name));
+            return abandon(QStringLiteral("%1 of the backup is not the file that was backed up (its checksum differs).")
+                               .arg(name));
         sums.insert(name, copy.sha256);
     }
     for (auto it = sums.begin(); it != sums.end(); ++it) {
-        const platform::FileDigest read = platform::digestFile(staging + QLatin1Char('/') + it.key(), progress.forFile());
+        const platform::FileDigest read =
+            platform::digestFile(staging + QLatin1Char('/') + it.key(), progress.forFile());
         if (progress.cancelled())
             return abandon(QStringLiteral("The restore was cancelled."));
         if (!read.error.isEmpty() || read.sha256 != it.value())
@@ -325,7 +320,8 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
     // The logotype belongs to this computer: it stays.
     for (const QString& name : QDir(data).entryList(QDir::Files))
         if (isLogotype(name)) {
-            const platform::CopiedFile logo = platform::copyFile(data + QLatin1Char('/') + name, staging + QLatin1Char('/') + name);
+            const platform::CopiedFile logo =
+                platform::copyFile(data + QLatin1Char('/') + name, staging + QLatin1Char('/') + name);
             if (!logo.ok())
                 return abandon(QStringLiteral("%1 could not be copied: %2.").arg(name, logo.error));
         }
@@ -356,7 +352,8 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
     error = platform::exchangeFolders(staging, data);
     if (!error.isEmpty())
         return abandon(QStringLiteral("The data folder cannot be replaced: %1.").arg(error));
-    const QString safety = freeName(QFileInfo(data).absolutePath(), QFileInfo(data).fileName() + QStringLiteral("-before-restore-") + stamp(now));
+    const QString safety = freeName(QFileInfo(data).absolutePath(),
+                                    QFileInfo(data).fileName() + QStringLiteral("-before-restore-") + stamp(now));
     bool keptKeys = false;
     auto undo = [&](const QString& why) {
         if (keptKeys)
@@ -371,8 +368,9 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
         return undo(QStringLiteral("The data folder cannot be replaced: %1.").arg(error));
     if (QFileInfo::exists(currentKeys)) {
         QFile keys(currentKeys);
-        error = keys.open(QIODevice::ReadOnly) ? platform::writeFile(safety + QLatin1Char('/') + KeyFileName, keys.readAll(), true)
-                                               : keys.errorString();
+        error = keys.open(QIODevice::ReadOnly)
+            ? platform::writeFile(safety + QLatin1Char('/') + KeyFileName, keys.readAll(), true)
+            : keys.errorString();
         if (!error.isEmpty())
             return undo(QStringLiteral("%1 could not be kept with the old data: %2.").arg(KeyFileName, error));
         keptKeys = true;
@@ -385,4 +383,4 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
     return Outcome{Outcome::Result::Done, safety, {}};
 }
 
-} // namespace setup
+}  // namespace setup

@@ -51,4 +51,4 @@ QString findBackup(const QString& folder);
 // key file are as they were.
 Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QDateTime& now);
 
-} // namespace setup
+}  // namespace setup

@@ -17,7 +17,7 @@ constexpr int BoxWidth = 121;
 constexpr int BoxHeight = 21;
 constexpr int RowStep = 24;
 constexpr int FirstRowTop = 32;
-} // namespace
+}  // namespace
 
 TfmCompany::TfmCompany(QWidget* parent) : widgets::Form(parent)
 {
@@ -34,7 +34,8 @@ TfmCompany::TfmCompany(QWidget* parent) : widgets::Form(parent)
     lbRubrik->setAlignment(Qt::AlignHCenter);
     lbRubrik->setGeometry(0, 8, 389, 18);
 
-    auto row = [this](QLineEdit*& box, const char* boxName, QLabel*& label, const char* labelName, const char* caption) {
+    auto row = [this](QLineEdit*& box, const char* boxName, QLabel*& label, const char* labelName,
+                      const char* caption) {
         label = new QLabel(QLatin1String(caption), panel());
         label->setObjectName(QLatin1String(labelName));
         box = new QLineEdit(panel());
@@ -123,7 +124,7 @@ QString tell(const QString& problem)
         platform::messages().error(problem);
     return problem;
 }
-} // namespace
+}  // namespace
 
 QString TfmCompany::edIbanExit()
 {
@@ -144,7 +145,8 @@ QString TfmCompany::edCountryIsoExit()
     const QString code = edCountryIso->text();
     if (code.isEmpty() || einvoice::isCountryCode(code))
         return QString();
-    return tell(QStringLiteral("\"%1\" is no country code; use the two letters of ISO 3166, e.g. SE, DE or GB.").arg(code));
+    return tell(
+        QStringLiteral("\"%1\" is no country code; use the two letters of ISO 3166, e.g. SE, DE or GB.").arg(code));
 }
 
 QString TfmCompany::edCurrencyExit()
@@ -153,7 +155,8 @@ QString TfmCompany::edCurrencyExit()
     const QString code = edCurrency->text();
     if (code.isEmpty() || einvoice::isCurrencyCode(code))
         return QString();
-    return tell(QStringLiteral("\"%1\" is no currency code; use the three letters of ISO 4217, e.g. EUR or SEK.").arg(code));
+    return tell(
+        QStringLiteral("\"%1\" is no currency code; use the three letters of ISO 4217, e.g. EUR or SEK.").arg(code));
 }
 
 void TfmCompany::layOutForCountry(const QString& code)
@@ -170,13 +173,20 @@ void TfmCompany::layOutForCountry(const QString& code)
         bool shown;
     };
     const Row rows[] = {
-        {edCompanyname, lbCompanyName, true},   {edCompanyShortName, lbCompanyShortName, true},
-        {edCompanyAddress, lbCompanyAddress, true}, {edCompanyCity, lbCompanyCity, true},
-        {edCompanyZip, lbCompanyZip, zipShown}, {edCompanyState, lbCompanyState, stateShown},
-        {edCompanyPhone, lbCompanyPhone, true}, {edCompanyFax, lbCompanyFax, true},
-        {edCompanyEmail, lbCompanyEmail, true}, {edCompanyBank, lbCompanyBank, true},
-        {edVatNo, lbVatNo, true},               {edCountryIso, lbCountryIso, true},
-        {edCurrency, lbCurrency, true},         {edIban, lbIban, true},
+        {edCompanyname, lbCompanyName, true},
+        {edCompanyShortName, lbCompanyShortName, true},
+        {edCompanyAddress, lbCompanyAddress, true},
+        {edCompanyCity, lbCompanyCity, true},
+        {edCompanyZip, lbCompanyZip, zipShown},
+        {edCompanyState, lbCompanyState, stateShown},
+        {edCompanyPhone, lbCompanyPhone, true},
+        {edCompanyFax, lbCompanyFax, true},
+        {edCompanyEmail, lbCompanyEmail, true},
+        {edCompanyBank, lbCompanyBank, true},
+        {edVatNo, lbVatNo, true},
+        {edCountryIso, lbCountryIso, true},
+        {edCurrency, lbCurrency, true},
+        {edIban, lbIban, true},
         {edBic, lbBic, true},
     };
     // Hidden rows take no room; the rows below move up.

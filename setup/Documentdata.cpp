@@ -49,8 +49,8 @@ QLineEdit* digitsBox(int maxDigits, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     box->setMaxLength(maxDigits);
-    box->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxDigits)), box));
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maxDigits)), box));
     box->setMaximumWidth(16 + 10 * maxDigits);
     return box;
 }
@@ -79,7 +79,7 @@ QWidget* withNote(QWidget* box, const QString& note, QWidget* parent)
     return row;
 }
 
-} // namespace
+}  // namespace
 
 const QString TfmDocumentdata::DefaultReminder1Text = QStringLiteral(
     "We have not been able to register payment for the invoice listed above and assume there has been an "
@@ -326,7 +326,8 @@ void TfmDocumentdata::FormClose()
     f.writeString(Invoice, QStringLiteral("Free Text"), TdmService::EncodeSettingsText(freeTextLines()));
     f.writeBool(Invoice, QStringLiteral("Autonum"), cbAuto->isChecked());
     f.writeBool(Invoice, QStringLiteral("Rounding"), cbRound->isChecked());
-    f.writeString(Invoice, QStringLiteral("Envelope"), rbLeftSide->isChecked() ? rbLeftSide->text() : rbRightSide->text());
+    f.writeString(Invoice, QStringLiteral("Envelope"),
+                  rbLeftSide->isChecked() ? rbLeftSide->text() : rbRightSide->text());
 
     const int nextCustomer = integerOr(edNextCustNo, QStringLiteral("0"));
     f.writeBool(Invoice, QStringLiteral("AutoCust"), cbAutoCustNo->isChecked());

@@ -19,7 +19,7 @@ namespace {
 
 const QString NotFound = QStringLiteral("No logotype found in that path.");
 
-} // namespace
+}  // namespace
 
 TfmLogoCopy::TfmLogoCopy(QWidget* parent) : widgets::Form(parent)
 {
@@ -95,7 +95,8 @@ std::optional<QString> TfmLogoCopy::SearchFile(const QString& fileName, const QS
     const QDir dir(folder.trimmed());
     if (!dir.exists())
         return std::nullopt;
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries)
         if (entry.fileName().compare(fileName, Qt::CaseInsensitive) == 0 && entry.isFile())
             return dir.absolutePath();

@@ -10,8 +10,8 @@
 struct TestPageValues {
     QString invoiceNo;  // a row of zeros as long as an invoice number
     core::Date today;
-    int terms = 0;      // the terms as read when program setup opened
-    QString freeText;   // the free text as it stands in program setup, lines split by "\n"
+    int terms = 0;     // the terms as read when program setup opened
+    QString freeText;  // the free text as it stands in program setup, lines split by "\n"
 };
 
 // Where a test page puts things; the metric and the US test page each give one.

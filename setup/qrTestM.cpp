@@ -1,6 +1,6 @@
 #include "setup/qrTestM.h"
 
-TfmqrTestM::TfmqrTestM() : TestPage(design()) {}
+TfmqrTestM::TfmqrTestM() : TestPage(design()) { }
 
 const TestPageDesign& TfmqrTestM::design()
 {
@@ -38,7 +38,11 @@ const TestPageDesign& TfmqrTestM::design()
                     .total = {138.2, 2.0},
                     .freeTextTop = 7.7,
                     .daysNet = QStringLiteral("days net.")},
-        .footer = {.contactCaptions = 69.5, .contactValues = 78.7, .bankCaption = 130.3, .bankText = 138.5, .bankWidth = 35.5},
+        .footer = {.contactCaptions = 69.5,
+                   .contactValues = 78.7,
+                   .bankCaption = 130.3,
+                   .bankText = 138.5,
+                   .bankWidth = 35.5},
         .cityLine = CityLineStyle::Metric,
     };
     return metric;

@@ -1,6 +1,6 @@
 #include "setup/qrTestUS.h"
 
-TfmqrTestUS::TfmqrTestUS() : TestPage(design()) {}
+TfmqrTestUS::TfmqrTestUS() : TestPage(design()) { }
 
 const TestPageDesign& TfmqrTestUS::design()
 {
@@ -37,7 +37,11 @@ const TestPageDesign& TfmqrTestUS::design()
                     .total = {148.2, 2.0},
                     .freeTextTop = 7.7,
                     .daysNet = QStringLiteral("days net")},
-        .footer = {.contactCaptions = 76.5, .contactValues = 85.8, .bankCaption = 135.6, .bankText = 144.2, .bankWidth = 36.6},
+        .footer = {.contactCaptions = 76.5,
+                   .contactValues = 85.8,
+                   .bankCaption = 135.6,
+                   .bankText = 144.2,
+                   .bankWidth = 36.6},
         .cityLine = CityLineStyle::US,
     };
     return us;

@@ -92,7 +92,7 @@ int exportEInvoice(const QStringList& args)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -22,7 +22,8 @@ int main(int argc, char** argv)
     }
     QFile help(args[1]);
     if (!help.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "zovidu-manual: cannot read %s: %s\n", qPrintable(args[1]), qPrintable(help.errorString()));
+        std::fprintf(stderr, "zovidu-manual: cannot read %s: %s\n", qPrintable(args[1]),
+                     qPrintable(help.errorString()));
         return 1;
     }
     const QString html = QString::fromUtf8(help.readAll());

@@ -14,8 +14,7 @@
 
 namespace widgets {
 
-DateBox::DateBox(QWidget* parent)
-    : QLineEdit(parent), m_invalidMessage(QStringLiteral("'%1' is not a valid date"))
+DateBox::DateBox(QWidget* parent) : QLineEdit(parent), m_invalidMessage(QStringLiteral("'%1' is not a valid date"))
 {
     setValidator(plainTextValidator(this));
     setMaxLength(32);
@@ -120,7 +119,8 @@ void DateBox::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
-    } else if (key == Qt::Key_Escape && (m_refused || platform::parseDate(text()) != std::optional(core::Date::fromQDate(m_date)))) {
+    } else if (key == Qt::Key_Escape
+               && (m_refused || platform::parseDate(text()) != std::optional(core::Date::fromQDate(m_date)))) {
         setDate(m_date);
         return;
     } else if ((key == Qt::Key_Down && event->modifiers() == Qt::AltModifier) || key == Qt::Key_F4) {
@@ -135,4 +135,4 @@ void DateBox::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-} // namespace widgets
+}  // namespace widgets

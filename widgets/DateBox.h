@@ -54,4 +54,4 @@ private:
     QCalendarWidget* m_calendar = nullptr;
 };
 
-} // namespace widgets
+}  // namespace widgets

@@ -23,14 +23,20 @@ int maxInputLength(const data::FieldDef& field)
 {
     switch (field.type) {
     case data::FieldType::Text:
-    case data::FieldType::Untyped: return field.size > 0 ? field.size : 32767;
-    case data::FieldType::Currency: return 32;  // a signed 15-digit amount, 4 decimals, separators
-    case data::FieldType::Float: return 32;
-    case data::FieldType::Date: return 32;
-    case data::FieldType::Boolean: return 8;
+    case data::FieldType::Untyped:
+        return field.size > 0 ? field.size : 32767;
+    case data::FieldType::Currency:
+        return 32;  // a signed 15-digit amount, 4 decimals, separators
+    case data::FieldType::Float:
+        return 32;
+    case data::FieldType::Date:
+        return 32;
+    case data::FieldType::Boolean:
+        return 8;
     case data::FieldType::Integer:
     case data::FieldType::SmallInt:
-    case data::FieldType::AutoInc: return 24;
+    case data::FieldType::AutoInc:
+        return 24;
     }
     return 32767;
 }
@@ -238,4 +244,4 @@ void DbCheckBox::toggledByUser(bool checked)
     m_dataSet->fieldByName(m_fieldName).setBool(checked);
 }
 
-} // namespace widgets
+}  // namespace widgets

@@ -89,4 +89,4 @@ int maxInputLength(const data::FieldDef& field);
 // A validator that keeps control characters (NUL, tabs, line breaks) out of a one-line box.
 QValidator* plainTextValidator(QObject* parent);
 
-} // namespace widgets
+}  // namespace widgets

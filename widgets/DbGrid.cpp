@@ -25,7 +25,7 @@ namespace {
 
 constexpr int MinWindowRows = 256;  // a window holds at least this many rows, and six screens
 
-} // namespace
+}  // namespace
 
 // Cell editors: a plain line edit, as long as the field allows, whose keys the grid sees
 // first, and whose value is written to the field with the engine's message when the field
@@ -33,7 +33,7 @@ constexpr int MinWindowRows = 256;  // a window holds at least this many rows, a
 // Esc drops it: the cell cursor does not move meanwhile.
 class DbGridDelegate : public QStyledItemDelegate {
 public:
-    explicit DbGridDelegate(DbGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit DbGridDelegate(DbGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -188,10 +188,7 @@ int DbGrid::rowsPerPage() const
     return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
 }
 
-int DbGrid::windowRows() const
-{
-    return std::max(MinWindowRows, 6 * rowsPerPage());
-}
+int DbGrid::windowRows() const { return std::max(MinWindowRows, 6 * rowsPerPage()); }
 
 void DbGrid::rememberRows()
 {
@@ -213,8 +210,9 @@ void DbGrid::rowsReread()
         int top = m_model->rowOf(m_shown.top);
         const int cursor = m_model->listedRowOfCurrent();
         if (top < 0 && cursor >= 0)
-            top = cursor - std::clamp(m_shown.currentOffset >= 0 ? m_shown.currentOffset : rowsPerPage() / 3, 0,
-                                      rowsPerPage() - 1);
+            top = cursor
+                - std::clamp(m_shown.currentOffset >= 0 ? m_shown.currentOffset : rowsPerPage() / 3, 0,
+                             rowsPerPage() - 1);
         if (top >= 0)
             scrollTo(m_model->index(std::clamp(top, 0, m_model->rowCount() - 1), std::max(0, selectedIndex())),
                      QAbstractItemView::PositionAtTop);
@@ -354,7 +352,7 @@ void DbGrid::setReadOnly(bool readOnly)
         m_model->setReadOnly(readOnly);
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                                   | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+                            | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     if (readOnly)
         setSelectionBehavior(QAbstractItemView::SelectRows);
     else
@@ -551,10 +549,9 @@ void DbGrid::followCursor(int row, bool keepSelection)
     const int column = m_column >= 0 ? m_column : firstVisibleColumn();
     if (row >= 0 && row < m_model->rowCount()) {
         const QModelIndex target = m_model->index(row, column);
-        const QItemSelectionModel::SelectionFlags select =
-            keepSelection ? QItemSelectionModel::NoUpdate
-            : m_readOnly  ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
-                          : QItemSelectionModel::ClearAndSelect;
+        const QItemSelectionModel::SelectionFlags select = keepSelection ? QItemSelectionModel::NoUpdate
+            : m_readOnly ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                         : QItemSelectionModel::ClearAndSelect;
         if (target != currentIndex()) {
             // The cursor moved on its own (a search, a jump): the rows chosen start afresh.
             if (!keepSelection && selectionMode() == QAbstractItemView::ExtendedSelection)
@@ -749,4 +746,4 @@ void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
         emit dblClick();
 }
 
-} // namespace widgets
+}  // namespace widgets

@@ -15,8 +15,7 @@ class PositionBar;
 struct GridColumn {
     GridColumn(const QString& fieldName, const QString& caption = {}, int pixels = 0, bool shown = true)
         : field(fieldName), title(caption), width(pixels), visible(shown)
-    {
-    }
+    { }
     QString field;
     QString title;  // the field name when empty
     int width;      // pixels; 0 leaves the view's choice
@@ -138,10 +137,11 @@ private:
     bool m_confirmDelete = true;
     bool m_following = false;
     bool m_keyShown = false;
-    int m_column = -1;        // the current column, also while the model reloads  // a key from a cell editor the handler has seen already
+    int m_column =
+        -1;  // the current column, also while the model reloads  // a key from a cell editor the handler has seen already
 
     PositionBar* m_positionBar = nullptr;
-    bool m_partial = false;   // the model lists only part of the rows
+    bool m_partial = false;  // the model lists only part of the rows
     bool m_rowsCheckQueued = false;
     bool m_restoringSelection = false;
     bool m_movingWindow = false;  // the grid moves the model's window as it scrolls
@@ -153,4 +153,4 @@ private:
     } m_shown;
 };
 
-} // namespace widgets
+}  // namespace widgets

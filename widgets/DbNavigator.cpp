@@ -19,8 +19,8 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent)
         const char* tip;
         const char* name;
     } buttons[] = {
-        {Button::First, "|◀", "First record", "nbFirst"}, {Button::Prior, "◀", "Prior record", "nbPrior"},
-        {Button::Next, "▶", "Next record", "nbNext"},    {Button::Last, "▶|", "Last record", "nbLast"},
+        {Button::First, "|◀", "First record", "nbFirst"},   {Button::Prior, "◀", "Prior record", "nbPrior"},
+        {Button::Next, "▶", "Next record", "nbNext"},       {Button::Last, "▶|", "Last record", "nbLast"},
         {Button::Insert, "+", "Insert record", "nbInsert"},
     };
     for (const auto& b : buttons) {
@@ -43,10 +43,18 @@ void DbNavigator::press(Button which)
 {
     if ((!beforeAction || beforeAction(which)) && m_dataSet && m_dataSet->isOpen()) {
         switch (which) {
-        case Button::First: m_dataSet->first(); break;
-        case Button::Prior: m_dataSet->prior(); break;
-        case Button::Next: m_dataSet->next(); break;
-        case Button::Last: m_dataSet->last(); break;
+        case Button::First:
+            m_dataSet->first();
+            break;
+        case Button::Prior:
+            m_dataSet->prior();
+            break;
+        case Button::Next:
+            m_dataSet->next();
+            break;
+        case Button::Last:
+            m_dataSet->last();
+            break;
         case Button::Insert:
             if (auto* table = dynamic_cast<data::Table*>(m_dataSet))
                 table->insert();
@@ -56,4 +64,4 @@ void DbNavigator::press(Button which)
     emit clicked(which);
 }
 
-} // namespace widgets
+}  // namespace widgets

@@ -35,4 +35,4 @@ private:
     QToolButton* m_buttons[5];
 };
 
-} // namespace widgets
+}  // namespace widgets

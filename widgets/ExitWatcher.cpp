@@ -30,8 +30,8 @@ private:
     std::function<void()> m_handler;
 };
 
-} // namespace
+}  // namespace
 
 void onExit(QWidget* widget, std::function<void()> handler) { new ExitWatcher(widget, std::move(handler)); }
 
-} // namespace widgets
+}  // namespace widgets

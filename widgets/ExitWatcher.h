@@ -10,4 +10,4 @@ namespace widgets {
 // (not when a popup, a message box or another window merely takes it for a moment).
 void onExit(QWidget* widget, std::function<void()> handler);
 
-} // namespace widgets
+}  // namespace widgets

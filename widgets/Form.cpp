@@ -111,4 +111,4 @@ void Form::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-} // namespace widgets
+}  // namespace widgets

@@ -46,7 +46,7 @@ protected:
     // Asked before the window closes; false keeps it open.
     virtual bool FormCloseQuery() { return true; }
     // Runs once as the window closes, however it is closed.
-    virtual void FormClose() {}
+    virtual void FormClose() { }
 
     void keyPressEvent(QKeyEvent* event) override;
     // The menu bar gets its mnemonics once all items are there.
@@ -65,4 +65,4 @@ private:
 // The path of the help file in the help folder.
 QString helpFilePath();
 
-} // namespace widgets
+}  // namespace widgets

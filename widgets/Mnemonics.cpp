@@ -39,7 +39,7 @@ qsizetype choosePosition(const QString& text, const QSet<QChar>& taken)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 void giveMnemonics(const QList<QAction*>& actions)
 {
@@ -65,4 +65,4 @@ void giveMnemonics(const QList<QAction*>& actions)
     }
 }
 
-} // namespace widgets
+}  // namespace widgets

@@ -11,4 +11,4 @@ namespace widgets {
 // taken, else any free letter of its text. Captions that already mark one keep it.
 void giveMnemonics(const QList<QAction*>& actions);
 
-} // namespace widgets
+}  // namespace widgets

@@ -15,7 +15,8 @@ PositionBar::PositionBar(QScrollBar* rows, QWidget* parent) : QScrollBar(Qt::Ver
     setPageStep(Steps / 20);
     setSingleStep(1);
     connect(this, &QAbstractSlider::actionTriggered, this, &PositionBar::action);
-    connect(this, &QAbstractSlider::sliderReleased, this, [this] { emit positionChosen(double(sliderPosition()) / Steps); });
+    connect(this, &QAbstractSlider::sliderReleased, this,
+            [this] { emit positionChosen(double(sliderPosition()) / Steps); });
 }
 
 void PositionBar::setPosition(double fraction)
@@ -53,9 +54,6 @@ void PositionBar::action(int action)
     setSliderPosition(value());
 }
 
-void PositionBar::wheelEvent(QWheelEvent* event)
-{
-    QCoreApplication::sendEvent(m_rows, event);
-}
+void PositionBar::wheelEvent(QWheelEvent* event) { QCoreApplication::sendEvent(m_rows, event); }
 
-} // namespace widgets
+}  // namespace widgets

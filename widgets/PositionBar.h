@@ -33,4 +33,4 @@ private:
     QScrollBar* m_rows;
 };
 
-} // namespace widgets
+}  // namespace widgets

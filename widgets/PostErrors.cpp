@@ -21,4 +21,4 @@ void handlePostErrors(data::Table& table, const QString& duplicateKeyMessage, co
     };
 }
 
-} // namespace widgets
+}  // namespace widgets

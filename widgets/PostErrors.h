@@ -17,4 +17,4 @@ namespace widgets {
 void handlePostErrors(data::Table& table, const QString& duplicateKeyMessage, const QString& requiredFieldMessage,
                       std::function<void()> afterOwnMessage = {});
 
-} // namespace widgets
+}  // namespace widgets

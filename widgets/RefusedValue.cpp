@@ -73,7 +73,7 @@ Hold& theHold()
     return *hold;
 }
 
-} // namespace
+}  // namespace
 
 void holdOnRefused(QWidget* box) { theHold().hold(box); }
 
@@ -89,7 +89,8 @@ void refocusLater(QWidget* box)
 {
     QPointer<QWidget> target = box;
     QTimer::singleShot(0, box, [target] {
-        if (target && target->isVisible() && target->isEnabled() && refusedBoxIn(target) == target && !target->hasFocus())
+        if (target && target->isVisible() && target->isEnabled() && refusedBoxIn(target) == target
+            && !target->hasFocus())
             target->setFocus(Qt::OtherFocusReason);
     });
 }
@@ -115,4 +116,4 @@ bool refuseText(QLineEdit* box)
     return tell;
 }
 
-} // namespace widgets
+}  // namespace widgets

@@ -23,4 +23,4 @@ void refocusLater(QWidget* box);
 // text (the focus leaving and a button's own check then meet it once, not twice).
 bool refuseText(QLineEdit* box);
 
-} // namespace widgets
+}  // namespace widgets

@@ -110,7 +110,8 @@ protected:
         t.open();
         QList<Transaction> out;
         for (t.first(); !t.eof(); t.next())
-            out.append({t.fieldByName("Date").isNull() ? QString() : t.fieldByName("Date").asDate().toQDate().toString(Qt::ISODate),
+            out.append({t.fieldByName("Date").isNull() ? QString()
+                                                       : t.fieldByName("Date").asDate().toQDate().toString(Qt::ISODate),
                         t.fieldByName("Note").asString(), int(t.fieldByName("Group").asInt()),
                         t.fieldByName("Sum").asMoney().toFixed(2), int(t.fieldByName("IntraDay").asInt()),
                         t.fieldByName("Type").asString()});
@@ -123,7 +124,8 @@ protected:
         t.open();
         QStringList out;
         for (t.first(); !t.eof(); t.next())
-            out << t.fieldByName("No").asString() + ":" + t.fieldByName("Name").asString() + ":" + t.fieldByName("Type").asString();
+            out << t.fieldByName("No").asString() + ":" + t.fieldByName("Name").asString() + ":"
+                    + t.fieldByName("Type").asString();
         return out;
     }
 
@@ -156,4 +158,4 @@ inline std::ostream& operator<<(std::ostream& os, const Transaction& t)
               << t.sum.toStdString() << ", #" << t.intraDay << ", \"" << t.type.toStdString() << "\"}";
 }
 
-} // namespace accountingtest
+}  // namespace accountingtest

@@ -19,9 +19,8 @@ protected:
     void SetUp() override
     {
         AccountingTest::SetUp();
-        addGroups({{1010, "Cash", "Current assets"},
-                   {3010, "Sales", "Regular sales"},
-                   {4010, "Rent", "Direct expense"}});
+        addGroups(
+            {{1010, "Cash", "Current assets"}, {3010, "Sales", "Regular sales"}, {4010, "Rent", "Direct expense"}});
     }
     void TearDown() override
     {
@@ -126,11 +125,12 @@ TEST_F(TransactionEntryTest, RunningNumbersFollowTheHighestOfTheDate)
     enter("24-03-02", "New day", "4010", "7.50");
     enter("", "Same day", "4010", "1.25");  // proposed: the date of the row just entered
     close();
-    EXPECT_EQ(transactions(), (QList<Transaction>{{"2024-03-01", "First", 3010, "10.00", 1, "I"},
-                                                  {"2024-03-01", "Seventh", 3010, "10.00", 7, "I"},
-                                                  {"2024-03-01", "Eighth", 3010, "5.00", 8, "I"},
-                                                  {"2024-03-02", "New day", 4010, "7.50", 1, "E"},
-                                                  {"2024-03-02", "Same day", 4010, "1.25", 2, "E"}}));
+    EXPECT_EQ(transactions(),
+              (QList<Transaction>{{"2024-03-01", "First", 3010, "10.00", 1, "I"},
+                                  {"2024-03-01", "Seventh", 3010, "10.00", 7, "I"},
+                                  {"2024-03-01", "Eighth", 3010, "5.00", 8, "I"},
+                                  {"2024-03-02", "New day", 4010, "7.50", 1, "E"},
+                                  {"2024-03-02", "Same day", 4010, "1.25", 2, "E"}}));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }
 
@@ -223,9 +223,10 @@ TEST_F(TransactionEntryTest, TheGroupTypeGivesTheCodeAndTheColour)
     press(Qt::Key_Return);
     settle();
     close();
-    EXPECT_EQ(transactions(), (QList<Transaction>{{"2024-04-01", "Invoice 17 paid", 3010, "1000.00", 1, "I"},
-                                                  {"2024-04-01", "April rent", 1010, "-800.00", 2, "E"},
-                                                  {"2024-04-01", "Cash in till", 1010, "50.00", 3, ""}}));
+    EXPECT_EQ(transactions(),
+              (QList<Transaction>{{"2024-04-01", "Invoice 17 paid", 3010, "1000.00", 1, "I"},
+                                  {"2024-04-01", "April rent", 1010, "-800.00", 2, "E"},
+                                  {"2024-04-01", "Cash in till", 1010, "50.00", 3, ""}}));
     EXPECT_EQ(TfmAccounting::rowColour(QStringLiteral("I ")), QColor(Qt::blue));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }
@@ -253,7 +254,8 @@ TEST_F(TransactionEntryTest, AnUnknownGroupOpensThePickerAndTheChoiceIsStored)
     type(QStringLiteral("120.00"));
     press(Qt::Key_Return);
     settle();
-    EXPECT_EQ(transactions(), (QList<Transaction>{{platform::formatDate(core::Date::today()), "Electricity", 4010, "120.00", 1, "E"}}));
+    EXPECT_EQ(transactions(),
+              (QList<Transaction>{{platform::formatDate(core::Date::today()), "Electricity", 4010, "120.00", 1, "E"}}));
 }
 
 TEST_F(TransactionEntryTest, AGroupThatIsNotANumberBecomesZero)
@@ -308,7 +310,8 @@ TEST_F(TransactionEntryTest, AnAmountThatIsNoAmountIsToldOnceAndKeepsTheUserOnIt
     type(QStringLiteral("12.00"));
     press(Qt::Key_Return);
     settle();
-    EXPECT_EQ(transactions(), (QList<Transaction>{{platform::formatDate(core::Date::today()), "Paper", 4010, "12.00", 1, "E"}}));
+    EXPECT_EQ(transactions(),
+              (QList<Transaction>{{platform::formatDate(core::Date::today()), "Paper", 4010, "12.00", 1, "E"}}));
     EXPECT_EQ(boxes.shown.size(), 1);
 }
 
@@ -321,8 +324,9 @@ TEST_F(TransactionEntryTest, TheGroupBoxTellsOnceWhatIsNoGroupAndStoresNothing)
     TfmAccounting& w = open();
     pickInPicker(0);
     const QString nul = QStringLiteral("30") + QChar(0) + QStringLiteral("10");
-    for (const QString& group : {QStringLiteral("abc"), QStringLiteral("%"), QStringLiteral("*"), QStringLiteral("'3010'"),
-                                 QStringLiteral("99999999999999999999"), QString(1 << 20, QLatin1Char('9')), nul}) {
+    for (const QString& group :
+         {QStringLiteral("abc"), QStringLiteral("%"), QStringLiteral("*"), QStringLiteral("'3010'"),
+          QStringLiteral("99999999999999999999"), QString(1 << 20, QLatin1Char('9')), nul}) {
         SCOPED_TRACE(group.left(30).toStdString());
         messages.clear();
         w.btnLaggTill->click();
@@ -362,7 +366,8 @@ TEST_F(TransactionEntryTest, F10AndShowGroupsHandTheChosenGroupToTheEntry)
     type(QStringLiteral("15.00"));
     press(Qt::Key_Return);
     settle();
-    EXPECT_EQ(transactions().value(0), (Transaction{platform::formatDate(core::Date::today()), "Cash sale", 3010, "15.00", 1, "I"}));
+    EXPECT_EQ(transactions().value(0),
+              (Transaction{platform::formatDate(core::Date::today()), "Cash sale", 3010, "15.00", 1, "I"}));
 
     // "Show groups" shows the picker without waiting; a choice goes into the entry in progress.
     w.btnLaggTill->click();
@@ -403,12 +408,13 @@ TEST_F(TransactionEntryTest, SplitTakesTheNewPartOffTheSplitRow)
     settle();
     EXPECT_TRUE(boxesDisabled());
     close();
-    EXPECT_EQ(transactions(), (QList<Transaction>{{"2024-05-02", "Before", 4010, "5.00", 1, "E"},
-                                                  {"2024-05-03", "One", 4010, "10.00", 1, "E"},
-                                                  {"2024-05-03", "Invoice 12", 3010, "70.00", 2, "I"},
-                                                  {"2024-05-03", "Invoice 12, consulting part", 3010, "30.00", 3, "I"},
-                                                  {"2024-05-03", "Three", 4010, "20.00", 4, "E"},
-                                                  {"2024-05-04", "After", 4010, "5.00", 1, "E"}}));
+    EXPECT_EQ(transactions(),
+              (QList<Transaction>{{"2024-05-02", "Before", 4010, "5.00", 1, "E"},
+                                  {"2024-05-03", "One", 4010, "10.00", 1, "E"},
+                                  {"2024-05-03", "Invoice 12", 3010, "70.00", 2, "I"},
+                                  {"2024-05-03", "Invoice 12, consulting part", 3010, "30.00", 3, "I"},
+                                  {"2024-05-03", "Three", 4010, "20.00", 4, "E"},
+                                  {"2024-05-04", "After", 4010, "5.00", 1, "E"}}));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }
 
@@ -421,8 +427,9 @@ TEST_F(TransactionEntryTest, ASplitLeftUnfinishedTakesNothingOffLaterEntries)
     enter("", "Another", "4010", "50.00");
     // The date has the split row, the abandoned part and the new entry: the highest number is taken.
     close();
-    EXPECT_EQ(transactions(), (QList<Transaction>{{"2024-05-03", "Invoice 12", 3010, "100.00", 1, "I"},
-                                                  {"2024-05-03", "Another", 4010, "50.00", 3, "E"}}));
+    EXPECT_EQ(transactions(),
+              (QList<Transaction>{{"2024-05-03", "Invoice 12", 3010, "100.00", 1, "I"},
+                                  {"2024-05-03", "Another", 4010, "50.00", 3, "E"}}));
 }
 
 TEST_F(TransactionEntryTest, EditKeepsTheNumberAndDeleteLeavesTheOthers)
@@ -448,9 +455,10 @@ TEST_F(TransactionEntryTest, EditKeepsTheNumberAndDeleteLeavesTheOthers)
     goTo(QStringLiteral("A"));
     w.btnRadera->click();
     close();
-    EXPECT_EQ(transactions(), (QList<Transaction>{{"2024-06-01", "C", 4010, "3.00", 3, "E"},
-                                                  {"2024-06-05", "D", 4010, "4.00", 1, "E"},
-                                                  {"2024-06-05", "B", 4010, "2.00", 2, "E"}}));
+    EXPECT_EQ(transactions(),
+              (QList<Transaction>{{"2024-06-01", "C", 4010, "3.00", 3, "E"},
+                                  {"2024-06-05", "D", 4010, "4.00", 1, "E"},
+                                  {"2024-06-05", "B", 4010, "2.00", 2, "E"}}));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }
 
@@ -476,8 +484,9 @@ TEST_F(TransactionEntryTest, ClosingRemovesRowsWithoutTextAmountOrGroup)
                      {"2024-01-03", "Also kept", 1010, "-4.00", 1, ""}});
     open().btnLaggTill->click();  // an entry begun and left
     close();
-    EXPECT_EQ(transactions(), (QList<Transaction>{{"2024-01-02", "Kept", 4010, "2.00", 2, "E"},
-                                                  {"2024-01-03", "Also kept", 1010, "-4.00", 1, ""}}));
+    EXPECT_EQ(transactions(),
+              (QList<Transaction>{{"2024-01-02", "Kept", 4010, "2.00", 2, "E"},
+                                  {"2024-01-03", "Also kept", 1010, "-4.00", 1, ""}}));
 }
 
-} // namespace
+}  // namespace

@@ -146,4 +146,4 @@ TEST_F(AssetReportsTest, OneYearTotalsStayOnThePageOfTheLastAsset)
     }
 }
 
-} // namespace
+}  // namespace

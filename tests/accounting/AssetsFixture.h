@@ -169,4 +169,4 @@ private:
     std::unique_ptr<TfmOneYear> m_oneYear;
 };
 
-} // namespace assetstest
+}  // namespace assetstest

@@ -24,8 +24,8 @@ const Fields Machine{
 
 QString scheduleText(const Fields& asset, int n)
 {
-    return asset.at(QStringLiteral("Year %1").arg(n)) + " " + asset.at(QStringLiteral("Depreciation  year %1").arg(n)) +
-           " " + asset.at(QStringLiteral("Rest year %1").arg(n));
+    return asset.at(QStringLiteral("Year %1").arg(n)) + " " + asset.at(QStringLiteral("Depreciation  year %1").arg(n))
+        + " " + asset.at(QStringLiteral("Rest year %1").arg(n));
 }
 
 TEST_F(AssetsWindowTest, NewAssetTypedInGetsItsScheduleAndBackStoresIt)
@@ -284,4 +284,4 @@ TEST_F(AssetsMenuTest, FixedAssetsListOpensBothWindowsAndReleasesThem)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -47,9 +47,9 @@ TEST_F(BalanceTest, CalculateShowsTheTenResultsWithALossInRed)
     w.btnCalc->click();
 
     const std::pair<QLineEdit*, const char*> shown[] = {
-        {w.edAssetsPeriod, "500.00"},    {w.edLiabilitiesPeriod, "300.00"}, {w.edIncomePeriod, "1,000.00"},
-        {w.edExpencePeriod, "1,200.00"}, {w.edProfitLossPeriod, "-200.00"}, {w.edAssetsTotal, "500.00"},
-        {w.edLiabilitiesTotal, "300.00"}, {w.edIncomeTotal, "1,050.00"},   {w.edExpenceTotal, "1,200.00"},
+        {w.edAssetsPeriod, "500.00"},     {w.edLiabilitiesPeriod, "300.00"}, {w.edIncomePeriod, "1,000.00"},
+        {w.edExpencePeriod, "1,200.00"},  {w.edProfitLossPeriod, "-200.00"}, {w.edAssetsTotal, "500.00"},
+        {w.edLiabilitiesTotal, "300.00"}, {w.edIncomeTotal, "1,050.00"},     {w.edExpenceTotal, "1,200.00"},
         {w.edProfitLossTotal, "-150.00"}};
     for (const auto& [box, text] : shown)
         EXPECT_EQ(box->text(), QLatin1String(text)) << box->objectName().toStdString();
@@ -117,12 +117,12 @@ TEST_F(BalanceTest, PrintListsEveryGroupUnderItsTypeWithBothSumsAndTheProfitOrLo
     const Printout p = printouts[0];
 
     // A heading whenever the type changes in number order, so "Current assets" twice.
-    EXPECT_EQ(p.texts("qrdbType"), (QStringList{"Current assets", "Long term assets", "Current assets",
-                                                "Current liabilities", "Regular sales", "Direct expense", "Sundries"}));
+    EXPECT_EQ(p.texts("qrdbType"),
+              (QStringList{"Current assets", "Long term assets", "Current assets", "Current liabilities",
+                           "Regular sales", "Direct expense", "Sundries"}));
     EXPECT_EQ(p.texts("qrdbGroup"), (QStringList{"1010", "1020", "1030", "2010", "3010", "4010", "7000"}));
     EXPECT_EQ(p.texts("qrdbName"), (QStringList{"Cash", "Machines", "Bank", "Loan", "Sales", "Goods", "Misc"}));
-    EXPECT_EQ(p.texts("qrdbSum"),
-              (QStringList{"500.00", "0.00", "0.00", "300.00", "1,000.00", "1,200.00", "40.00"}));
+    EXPECT_EQ(p.texts("qrdbSum"), (QStringList{"500.00", "0.00", "0.00", "300.00", "1,000.00", "1,200.00", "40.00"}));
     EXPECT_EQ(p.texts("qrdbTotalSum"),
               (QStringList{"500.00", "0.00", "0.00", "300.00", "1,050.00", "1,200.00", "40.00"}));
     EXPECT_EQ(p.texts("qrlbPeriodProfitLoss"), QStringList{"-200.00"});
@@ -184,4 +184,4 @@ TEST_F(BalanceTest, ThePrintedLossIsRedAndTheProfitBlack)
     EXPECT_EQ(printouts[1].profitLossColours["qrlbTotalProfitLoss"], QColor(Qt::black));
 }
 
-} // namespace
+}  // namespace

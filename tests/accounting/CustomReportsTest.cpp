@@ -13,9 +13,8 @@ protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
-        addGroups({{1010, "Cash", "Current assets"},
-                   {3010, "Sales", "Regular sales"},
-                   {4010, "Goods", "Direct expense"}});
+        addGroups(
+            {{1010, "Cash", "Current assets"}, {3010, "Sales", "Regular sales"}, {4010, "Goods", "Direct expense"}});
         addNotes({{"2025-01-01", 3010, "1000"},  // the first day
                   {"2025-01-31", 4010, "300"},   // the last day
                   {"2024-12-31", 3010, "5000"},  // a day outside, each side
@@ -114,4 +113,4 @@ TEST_F(CustomReportsTest, ALineKeepsTheTypeItsGroupHadWhenChosenAndALossIsRed)
     EXPECT_EQ(printouts[0].profitLossColours["qrlbPPeriodProfitLoss"], QColor(Qt::red));
 }
 
-} // namespace
+}  // namespace

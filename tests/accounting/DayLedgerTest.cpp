@@ -15,7 +15,8 @@ protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
-        addGroups({{1010, "Cash", "Current assets"}, {3010, "Sales", "Regular sales"}, {4010, "Goods", "Direct expense"}});
+        addGroups(
+            {{1010, "Cash", "Current assets"}, {3010, "Sales", "Regular sales"}, {4010, "Goods", "Direct expense"}});
         addNotes({{"2025-01-31", 4010, "30", "Paper"},
                   {"2025-01-01", 4010, "50", "Ink"},
                   {"2025-01-01", 1010, "100", "Deposit"},
@@ -48,8 +49,8 @@ TEST_F(DayLedgerTest, TheDaybookListsThePeriodDateByDateWithGroupNamesWhereTheGr
     // A day's transactions in the order entered; a heading for each day that has any.
     EXPECT_EQ(p.sequence({"qrdbDate", "qrdbGroup", "qrdbSum"}),
               (QStringList{"qrdbDate:2025-01-01", "qrdbGroup:4010", "qrdbSum:50.00", "qrdbGroup:1010", "qrdbSum:100.00",
-                           "qrdbDate:2025-01-15", "qrdbGroup:9999", "qrdbSum:10.00",
-                           "qrdbDate:2025-01-31", "qrdbGroup:4010", "qrdbSum:30.00"}));
+                           "qrdbDate:2025-01-15", "qrdbGroup:9999", "qrdbSum:10.00", "qrdbDate:2025-01-31",
+                           "qrdbGroup:4010", "qrdbSum:30.00"}));
     QStringList names = p.texts("qrdbName");
     names.removeAll(QString());
     EXPECT_EQ(names, (QStringList{"Goods", "Cash", "Goods"}));
@@ -120,4 +121,4 @@ TEST_F(DayLedgerTest, APeriodWithoutTransactionsPrintsTheHeaderAlone)
     EXPECT_EQ(printouts[0].texts("psqrlbToDate"), QStringList{"2026-03-31"});
 }
 
-} // namespace
+}  // namespace

@@ -11,11 +11,16 @@ TEST(GroupTypesTest, ElevenTypesInListOrderWithTheirClassesAndCodes)
         TypeClass typeClass;
         const char* code;
     } expected[] = {
-        {"Current assets", TypeClass::Asset, ""},          {"Long term assets", TypeClass::Asset, ""},
-        {"Other assets", TypeClass::Asset, ""},            {"Current liabilities", TypeClass::Liability, ""},
-        {"Long term liabilities", TypeClass::Liability, ""}, {"Other liabilities", TypeClass::Liability, ""},
-        {"Regular sales", TypeClass::Income, "I"},         {"Other sales", TypeClass::Income, "I"},
-        {"Direct expense", TypeClass::Expense, "E"},       {"Indirect expense", TypeClass::Expense, "E"},
+        {"Current assets", TypeClass::Asset, ""},
+        {"Long term assets", TypeClass::Asset, ""},
+        {"Other assets", TypeClass::Asset, ""},
+        {"Current liabilities", TypeClass::Liability, ""},
+        {"Long term liabilities", TypeClass::Liability, ""},
+        {"Other liabilities", TypeClass::Liability, ""},
+        {"Regular sales", TypeClass::Income, "I"},
+        {"Other sales", TypeClass::Income, "I"},
+        {"Direct expense", TypeClass::Expense, "E"},
+        {"Indirect expense", TypeClass::Expense, "E"},
         {"Other expense", TypeClass::Expense, "E"},
     };
     ASSERT_EQ(groupTypes().size(), 11);
@@ -42,8 +47,8 @@ TEST(GroupTypesTest, TheFirstCharacterOfTheNumberChoosesTheTypesOffered)
     const QStringList income{"Regular sales", "Other sales"};
     const QStringList expenses{"Direct expense", "Indirect expense", "Other expense"};
     const std::pair<const char*, QStringList> cases[] = {
-        {"1010", assets}, {"1", assets},      {"2999", liabilities}, {"3010", income}, {"3", income},
-        {"4010", expenses}, {"9", expenses}, {"5", expenses},     {"0", expenses}, {"x1", expenses}, {"", expenses},
+        {"1010", assets}, {"1", assets},   {"2999", liabilities}, {"3010", income}, {"3", income},  {"4010", expenses},
+        {"9", expenses},  {"5", expenses}, {"0", expenses},       {"x1", expenses}, {"", expenses},
     };
     for (const auto& [number, offered] : cases)
         EXPECT_EQ(typesOfferedFor(QLatin1String(number)), offered) << number;

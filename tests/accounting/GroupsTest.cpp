@@ -96,8 +96,9 @@ TEST_F(GroupsTest, TheTypeListOffersTheTypesOfTheFirstDigitAndStoresTheChoice)
     addGroup(QStringLiteral("2010"), QStringLiteral("Loan"), 1);
     EXPECT_EQ(offered(), (QStringList{"Current liabilities", "Long term liabilities", "Other liabilities"}));
     close();
-    EXPECT_EQ(groupNumbers(), (QStringList{"2010:Loan:Long term liabilities", "3010:Consulting:Other sales",
-                                           "9100:Bank fees:Direct expense"}));
+    EXPECT_EQ(groupNumbers(),
+              (QStringList{"2010:Loan:Long term liabilities", "3010:Consulting:Other sales",
+                           "9100:Bank fees:Direct expense"}));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }
 
@@ -183,7 +184,8 @@ TEST_F(GroupsTest, ClosingRemovesIncompleteGroupsAlsoSeveralInARow)
                {4010, "Rent", "Direct expense"}});
     open();
     close();
-    EXPECT_EQ(groupNumbers(), (QStringList{"1010:Cash:Current assets", "3010:Sales:Regular sales", "4010:Rent:Direct expense"}));
+    EXPECT_EQ(groupNumbers(),
+              (QStringList{"1010:Cash:Current assets", "3010:Sales:Regular sales", "4010:Rent:Direct expense"}));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -249,7 +251,8 @@ TEST_F(GroupsTest, TheListIsOnLetterInTheUnitedStatesAndOnA4Elsewhere)
     auto s = session();
     data::Table groups(*s, QStringLiteral("Groups"));
     groups.open();
-    const std::pair<const char*, QSizeF> cases[] = {{"US", QSizeF(215.9, 279.4)}, {"Other", QSizeF(210, 297)}, {"UK", QSizeF(210, 297)}};
+    const std::pair<const char*, QSizeF> cases[] = {
+        {"US", QSizeF(215.9, 279.4)}, {"Other", QSizeF(210, 297)}, {"UK", QSizeF(210, 297)}};
     for (const auto& [country, size] : cases) {
         core::startupValues().countryCode = QLatin1String(country);
         core::startupValues().topMargin = 12;
@@ -260,11 +263,12 @@ TEST_F(GroupsTest, TheListIsOnLetterInTheUnitedStatesAndOnA4Elsewhere)
         EXPECT_NEAR(page.width(), size.width(), 0.01) << country;
         EXPECT_NEAR(page.height(), size.height(), 0.01) << country;
         const report::Margins m = list.report().page.margins;
-        EXPECT_EQ(std::vector<double>({m.left, m.top, m.right, m.bottom}), std::vector<double>({20, 12, 10, 15})) << country;
+        EXPECT_EQ(std::vector<double>({m.left, m.top, m.right, m.bottom}), std::vector<double>({20, 12, 10, 15}))
+            << country;
         const auto row = list.report().printer().placement(1, QStringLiteral("qrdbType"));
         ASSERT_TRUE(row.has_value());
         EXPECT_EQ(row->text, QStringLiteral("Current assets"));
     }
 }
 
-} // namespace
+}  // namespace

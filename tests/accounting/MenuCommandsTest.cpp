@@ -52,4 +52,4 @@ TEST_F(MenuCommandsTest, GroupsAndEnterTransactionsOpenTheirWindowsAndReleaseThe
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
 }
 
-} // namespace
+}  // namespace

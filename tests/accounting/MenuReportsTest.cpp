@@ -38,9 +38,10 @@ TEST_F(MenuReportsTest, SnapshotAccountingReportCustomReportsAndDaybookLedgerOpe
         ASSERT_TRUE(command->isEnabled()) << command->objectName().toStdString();
         command->trigger();
     }
-    EXPECT_EQ(shown, (QStringList{"fmSnapshot:Snapshot", "fmBalance:Accounting report", "fmCustomReports:Custom reports",
-                                  "fmDayLedger:Daybook/Ledger"}));
+    EXPECT_EQ(shown,
+              (QStringList{"fmSnapshot:Snapshot", "fmBalance:Accounting report", "fmCustomReports:Custom reports",
+                           "fmDayLedger:Daybook/Ledger"}));
     EXPECT_TRUE(start.findChildren<QDialog*>().isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -56,7 +56,9 @@ TEST_F(NoteSumsTest, PeriodEndsCountAndTheTotalRunsFromDayZeroToThePeriodsEnd)
 TEST_F(NoteSumsTest, SumsAreExactDecimalsAndAGroupsTypeCountsAsItIsNow)
 {
     addGroups({{3010, "Sales", "Regular sales"}, {4010, "Goods", "Other assets"}});
-    addNotes({{"2025-03-01", 3010, "0.1"}, {"2025-03-02", 3010, "0.2"}, {"2025-03-03", 3010, "0.0001"},
+    addNotes({{"2025-03-01", 3010, "0.1"},
+              {"2025-03-02", 3010, "0.2"},
+              {"2025-03-03", 3010, "0.0001"},
               {"2025-03-04", 4010, "70", "Goods", "E"}});  // entered as an expense, the group is now an asset
     auto s = session();
     const accounting::BalanceTotals t = accounting::balanceTotals(*s, {date("2025-03-01"), date("2025-03-31")});
@@ -69,9 +71,9 @@ TEST_F(NoteSumsTest, ResultByStoredCodeAddsIncomeSubtractsExpenseAndIgnoresTheRe
 {
     addNotes({{thisYear(1, 1), 3010, "1000", "Sale", "I"},
               {thisYear(12, 31), 4010, "1200", "Goods", "E"},
-              {thisYear(6, 1), 4020, "10", "Rent", " E"},   // blanks around the code do not matter
-              {thisYear(6, 2), 4030, "99", "Odd", "i"},     // codes compare exactly
-              {thisYear(6, 3), 1010, "500", "Cash", ""},    // a balance-sheet group has no code
+              {thisYear(6, 1), 4020, "10", "Rent", " E"},  // blanks around the code do not matter
+              {thisYear(6, 2), 4030, "99", "Odd", "i"},    // codes compare exactly
+              {thisYear(6, 3), 1010, "500", "Cash", ""},   // a balance-sheet group has no code
               {QDate(QDate::currentDate().year() - 1, 12, 31).toString(Qt::ISODate), 3010, "300", "Old", "I"}});
     auto s = session();
     const int year = QDate::currentDate().year();
@@ -88,4 +90,4 @@ TEST_F(NoteSumsTest, AnEmptyBookHasNoLastDateAndNothingToSum)
     EXPECT_TRUE(accounting::sumsByGroup(*s, {date("2025-01-01"), date("2025-12-31")}).empty());
 }
 
-} // namespace
+}  // namespace

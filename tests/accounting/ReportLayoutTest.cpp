@@ -20,7 +20,8 @@ protected:
     {
         report::ListDataSource rows({"Type", "Group", "Name", "Sum", "TotalSum"});
         rows.setTextFormatter([](const QString& field, const QVariant& value) {
-            return field.contains(QLatin1String("Sum")) ? platform::formatCurrency(value.value<Money>()) : value.toString();
+            return field.contains(QLatin1String("Sum")) ? platform::formatCurrency(value.value<Money>())
+                                                        : value.toString();
         });
         for (int i = 0; i < count; ++i)
             rows.addRow({i / 10 % 2 ? "Direct expense" : "Regular sales", 3000 + i, QStringLiteral("Group %1").arg(i),
@@ -110,9 +111,9 @@ TEST_F(ReportLayoutTest, DaybookAndLedgerHaveTheirHeaderOnEveryPageAndNoFooter)
         EXPECT_NEAR(pages.placement(1, "qrdbSum")->rectMm.right(),
                     LeftMargin + (r == &ledger.report() ? r->bandWidth() : 135), 0.1);
     }
-    EXPECT_EQ(daybook.report().printer().placementsNamed("qrdbDate").size(), 15);  // one heading a day
+    EXPECT_EQ(daybook.report().printer().placementsNamed("qrdbDate").size(), 15);   // one heading a day
     EXPECT_EQ(ledger.report().printer().placementsNamed("qrdbGroupNo").size(), 4);  // one heading a group
     EXPECT_NEAR(daybook.report().printer().placement(1, "qrdbGroup")->rectMm.right(), LeftMargin + 15, 0.1);
 }
 
-} // namespace
+}  // namespace

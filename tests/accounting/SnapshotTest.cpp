@@ -19,7 +19,10 @@ bool activate(QWidget& window)
     return active;
 }
 
-QString lastYear(int month, int day) { return QDate(QDate::currentDate().year() - 1, month, day).toString(Qt::ISODate); }
+QString lastYear(int month, int day)
+{
+    return QDate(QDate::currentDate().year() - 1, month, day).toString(Qt::ISODate);
+}
 
 TEST_F(SnapshotTest, AnEmptyBookSaysSoAndShowsZero)
 {
@@ -110,4 +113,4 @@ TEST_F(SnapshotTest, ComingBackFromItsOwnMessageIsNoNewActivation)
     }
 }
 
-} // namespace
+}  // namespace

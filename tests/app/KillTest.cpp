@@ -52,7 +52,7 @@ public:
     void warning(const QString& text) override { fail(text); }
     void error(const QString& text) override { fail(text); }
     void plain(const QString& text) override { fail(text); }
-    void beep() override {}
+    void beep() override { }
 
 private:
     [[noreturn]] static void fail(const QString& text)
@@ -66,7 +66,7 @@ private:
 // The printer accepts every invoice whole, as a PDF file, so the after-print event fires.
 class PrintingPreview : public report::PreviewInterface {
 public:
-    explicit PrintingPreview(QString file) : m_file(std::move(file)) {}
+    explicit PrintingPreview(QString file) : m_file(std::move(file)) { }
     void Show(std::shared_ptr<report::ReportPrinter> printer) override { ShowModal(printer); }
     void ShowModal(std::shared_ptr<report::ReportPrinter> printer) override
     {
@@ -129,7 +129,7 @@ qint64 count(data::Session& session, const QString& sql)
     return q.field(0).asInt();
 }
 
-} // namespace
+}  // namespace
 
 // Not a test of its own: the child that KilledWork starts and kills.
 TEST(KilledWorkChild, WorksUntilKilled)
@@ -247,8 +247,9 @@ TEST(KilledWork, EveryKillLeavesTheBooksWholeAndEveryNumberOnce)
             EXPECT_EQ(check.field(0).asString(), "ok") << def.name.toStdString() << " after kill " << round;
         }
         // Every head has its rows, whose sums make its total; no row is without its head.
-        EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM IHead h WHERE Total IS NOT (SELECT SUM(\"Sum\") FROM IRow r "
-                            "WHERE r.ID = h.ID)"),
+        EXPECT_EQ(count(*s,
+                        "SELECT COUNT(*) FROM IHead h WHERE Total IS NOT (SELECT SUM(\"Sum\") FROM IRow r "
+                        "WHERE r.ID = h.ID)"),
                   0)
             << "kill " << round;
         EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM IRow r WHERE NOT EXISTS (SELECT 1 FROM IHead h WHERE h.ID = r.ID)"),
@@ -256,23 +257,27 @@ TEST(KilledWork, EveryKillLeavesTheBooksWholeAndEveryNumberOnce)
             << "kill " << round;
         // Every printed invoice has a number of its own.
         EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM IHead WHERE \"Invoice no\" IS NULL"), 0) << "kill " << round;
-        EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM (SELECT \"Invoice no\" FROM IHead GROUP BY \"Invoice no\" "
-                            "HAVING COUNT(*) > 1)"),
+        EXPECT_EQ(count(*s,
+                        "SELECT COUNT(*) FROM (SELECT \"Invoice no\" FROM IHead GROUP BY \"Invoice no\" "
+                        "HAVING COUNT(*) > 1)"),
                   0)
             << "kill " << round;
         // The statistics hold each saved invoice once.
-        EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM Customers c WHERE COALESCE(\"Periods sales\", 0) <> "
-                            "(SELECT COALESCE(SUM(Total), 0) FROM IHead h WHERE h.\"Customer no\" = c.\"Cust. no\")"),
+        EXPECT_EQ(count(*s,
+                        "SELECT COUNT(*) FROM Customers c WHERE COALESCE(\"Periods sales\", 0) <> "
+                        "(SELECT COALESCE(SUM(Total), 0) FROM IHead h WHERE h.\"Customer no\" = c.\"Cust. no\")"),
                   0)
             << "kill " << round;
-        EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM Products p WHERE COALESCE(\"Periods sales\", 0) <> "
-                            "(SELECT COALESCE(SUM(\"Sum\"), 0) FROM IRow r WHERE r.Code = p.Code)"),
+        EXPECT_EQ(count(*s,
+                        "SELECT COUNT(*) FROM Products p WHERE COALESCE(\"Periods sales\", 0) <> "
+                        "(SELECT COALESCE(SUM(\"Sum\"), 0) FROM IRow r WHERE r.Code = p.Code)"),
                   0)
             << "kill " << round;
         // A payment is stored whole; a transaction keeps its own place in its day's order (one
         // killed while being entered stays incomplete until the window's closing removes it).
-        EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM IHead WHERE Paid IS NOT NULL AND (Rest IS NOT 0 OR Delay IS NULL "
-                            "OR Archived IS NULL)"),
+        EXPECT_EQ(count(*s,
+                        "SELECT COUNT(*) FROM IHead WHERE Paid IS NOT NULL AND (Rest IS NOT 0 OR Delay IS NULL "
+                        "OR Archived IS NULL)"),
                   0)
             << "kill " << round;
         EXPECT_EQ(count(*s, "SELECT COUNT(*) FROM (SELECT 1 FROM Notes GROUP BY Date, IntraDay HAVING COUNT(*) > 1)"),
@@ -290,6 +295,6 @@ TEST(KilledWork, EveryKillLeavesTheBooksWholeAndEveryNumberOnce)
     EXPECT_GT(heads, kills / 10) << "the children hardly printed anything before they were killed";
     EXPECT_GT(paid, 0);
     EXPECT_GT(notes, 0) << "the children stored no transaction";
-    std::printf("[          ] %d kills: %lld invoices, %lld paid, %lld transactions; a piece of work %.0f ms\n",
-                kills, static_cast<long long>(heads), static_cast<long long>(paid), static_cast<long long>(notes), workMs);
+    std::printf("[          ] %d kills: %lld invoices, %lld paid, %lld transactions; a piece of work %.0f ms\n", kills,
+                static_cast<long long>(heads), static_cast<long long>(paid), static_cast<long long>(notes), workMs);
 }

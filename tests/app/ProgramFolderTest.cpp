@@ -42,10 +42,10 @@ TEST(ProgramFolderTest, TheArgumentThenAProgramFolderHereThenTheUsersOwn)
         QString current;
         QString expected;  // empty: refused
     } cases[] = {
-        {{}, here.path(), home + "/Zovidu"},                         // started from the menu in any folder
-        {{}, withTables.path(), withTables.path()},                  // started in a program folder
-        {{"Books"}, here.path(), here.path() + "/Books"},            // relative to where it was started
-        {{"/srv/books/"}, withTables.path(), "/srv/books"},          // an absolute one wins over the current
+        {{}, here.path(), home + "/Zovidu"},                 // started from the menu in any folder
+        {{}, withTables.path(), withTables.path()},          // started in a program folder
+        {{"Books"}, here.path(), here.path() + "/Books"},    // relative to where it was started
+        {{"/srv/books/"}, withTables.path(), "/srv/books"},  // an absolute one wins over the current
         {{"a", "b"}, here.path(), ""},
         {{"--reset"}, here.path(), ""},
     };
@@ -128,4 +128,4 @@ TEST(ProgramFolderTest, OneProgramAFolderAndAKilledOnesLockIsTakenOver)
     EXPECT_TRUE(app::lockProgramFolder(folder.path())) << "a killed program's lock kept the folder locked";
 }
 
-} // namespace
+}  // namespace

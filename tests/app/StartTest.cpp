@@ -1,13 +1,13 @@
+#include "app/Start.h"
 #include "app/CommandWindows.h"
 #include "app/Om.h"
-#include "app/Start.h"
 #include "app/Startup.h"
 #include "app/Update.h"
 #include "app/Windows.h"
 #include "core/StartupValues.h"
 #include "data/DataFolder.h"
-#include "data/Session.h"
 #include "data/KeyFile.h"
+#include "data/Session.h"
 #include "platform/Help.h"
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
@@ -20,12 +20,12 @@
 #include "support/TableFiles.h"
 #include "support/TempFolder.h"
 
+#include "data/Schema.h"
 #include <QDialog>
-#include <QLineEdit>
 #include <QDir>
 #include <QFile>
-#include "data/Schema.h"
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -68,11 +68,12 @@ private:
     QString m_savedFolder;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(StartTest, CountryCodeFromTheLocale)
 {
-    const std::pair<int, const char*> cases[] = {{1, "US"}, {27, "ZA"}, {44, "UK"}, {61, "AU"}, {64, "NZ"}, {46, "Other"}, {49, "Other"}};
+    const std::pair<int, const char*> cases[] = {{1, "US"},  {27, "ZA"},    {44, "UK"},   {61, "AU"},
+                                                 {64, "NZ"}, {46, "Other"}, {49, "Other"}};
     for (const auto& [number, code] : cases) {
         setCountryNumber(number);
         app::runStartupSequence(core::startupValues());
@@ -102,16 +103,20 @@ TEST_F(StartTest, TablesOfOlderVersionsAreUpgradedOnceWithTheirMessages)
         data::createTableFile(folder.dataFolder(), *data::Schema::table(table, 1),
                               data::tablePassword(folder.dataFolder(), table));
     }
-    { TfmStart start; }
-    EXPECT_EQ(messages.texts(), (QStringList{"Customers database is upgraded from version 1 to 2",
-                                             "Customers database is upgraded from version 2 to 3",
-                                             "Customers database is upgraded from version 3 to 4",
-                                             "Customers database is upgraded from version 4 to 5",
-                                             "Invoice database is upgraded from version 1 to 2",
-                                             "Invoice database is upgraded from version 2 to 3"}));
+    {
+        TfmStart start;
+    }
+    EXPECT_EQ(
+        messages.texts(),
+        (QStringList{
+            "Customers database is upgraded from version 1 to 2", "Customers database is upgraded from version 2 to 3",
+            "Customers database is upgraded from version 3 to 4", "Customers database is upgraded from version 4 to 5",
+            "Invoice database is upgraded from version 1 to 2", "Invoice database is upgraded from version 2 to 3"}));
     EXPECT_EQ(messages.beeps, 6);
     messages.clear();
-    { TfmStart again; }  // a second start upgrades nothing
+    {
+        TfmStart again;
+    }  // a second start upgrades nothing
     EXPECT_TRUE(messages.shown.isEmpty());
     data::Session s(QStringLiteral("sCheck"), folder.dataFolder());
     s.addPassword(data::tablePassword(folder.dataFolder(), QStringLiteral("Customers")));
@@ -132,8 +137,10 @@ TEST_F(StartTest, ATableThatCannotBeUsedIsNamedAtStartWithItsCause)
              for (const QString& name : QDir(f.dataFolder()).entryList({"*.db"}))
                  QFile::remove(f.dataFolder() + "/" + name);
          },
-         {"The customer register (Customers.db): the file is missing.", "The fixed assets (Assets.db): the file is missing."}},
-        {"no key file", [](const Folder& f) { QFile::remove(f.path() + "/Zovidu.keys"); },
+         {"The customer register (Customers.db): the file is missing.",
+          "The fixed assets (Assets.db): the file is missing."}},
+        {"no key file",
+         [](const Folder& f) { QFile::remove(f.path() + "/Zovidu.keys"); },
          {"The saved invoices (IHead.db): it is encrypted and the key file Zovidu.keys is missing."}},
         {"key file of another installation",
          [](const Folder& f) {
@@ -143,9 +150,11 @@ TEST_F(StartTest, ATableThatCannotBeUsedIsNamedAtStartWithItsCause)
              QFile::copy(other.path() + "/Zovidu.keys", f.path() + "/Zovidu.keys");
          },
          {"The product register (Products.db): the key in Zovidu.keys does not open it"}},
-        {"not a table", [](const Folder& f) { f.writeFile("Databases/Groups.db", "a letter saved under the wrong name"); },
+        {"not a table",
+         [](const Folder& f) { f.writeFile("Databases/Groups.db", "a letter saved under the wrong name"); },
          {"The accounting groups (Groups.db): the file is not a table of this program."}},
-        {"a newer version", [](const Folder& f) { testsupport::setFileVersion(f.dataFolder() + "/TRow.db", 3); },
+        {"a newer version",
+         [](const Folder& f) { testsupport::setFileVersion(f.dataFolder() + "/TRow.db", 3); },
          {"The invoice being written (TRow.db): it was written by a newer version of the program (table version 3)."}},
     };
     for (const Case& c : cases) {
@@ -173,7 +182,8 @@ TEST_F(StartTest, ATableThatCannotBeUsedIsNamedAtStartWithItsCause)
 TEST_F(StartTest, RestoreOfferedAtStartBringsADamagedBookBack)
 {
     QDir().mkpath(folder.path() + "/media");
-    const setup::Outcome backup = setup::makeBackup(folder.dataFolder(), folder.path() + "/media", QDateTime::currentDateTime());
+    const setup::Outcome backup =
+        setup::makeBackup(folder.dataFolder(), folder.path() + "/media", QDateTime::currentDateTime());
     ASSERT_FALSE(backup.folder.isEmpty()) << backup.error.toStdString();
     const QByteArray notes = folder.readFile("Databases/Notes.db");
     folder.writeFile("Databases/Notes.db", "overwritten by accident");
@@ -188,10 +198,13 @@ TEST_F(StartTest, RestoreOfferedAtStartBringsADamagedBookBack)
         dialog.close();
         return int(QDialog::Rejected);
     });
-    { TfmStart start; }
+    {
+        TfmStart start;
+    }
     EXPECT_TRUE(offered);
     EXPECT_EQ(folder.readFile("Databases/Notes.db"), notes);
-    EXPECT_TRUE(messages.texts().contains("Please close and restart the program!")) << messages.texts().join("|").toStdString();
+    EXPECT_TRUE(messages.texts().contains("Please close and restart the program!"))
+        << messages.texts().join("|").toStdString();
 }
 
 TEST_F(StartTest, WriteInvoiceMakesTheEditorWithItsCompanionsAndReleasesThemAll)
@@ -219,7 +232,8 @@ TEST_F(StartTest, WriteInvoiceMakesTheEditorWithItsCompanionsAndReleasesThemAll)
 TEST_F(StartTest, SettingsAreReadAtStart)
 {
     folder.writeFile("Databases/Zovidu.ini", "[Company]\nName=Acme Ltd\nBank=IBAN 1\n");
-    folder.writeFile("Databases/ZoviduInv.ini", "[Invoice]\nEnvelope=Left side\n[Printing]\nTopmargin=0x14\nBottommargin=7\n");
+    folder.writeFile("Databases/ZoviduInv.ini",
+                     "[Invoice]\nEnvelope=Left side\n[Printing]\nTopmargin=0x14\nBottommargin=7\n");
     TfmStart start;
     const core::StartupValues& v = core::startupValues();
     EXPECT_EQ(v.company.name, QStringLiteral("Acme Ltd"));
@@ -263,16 +277,32 @@ TEST_F(StartTest, MenuCaptionsInOrder)
                 items << caption(a) + ">" + caption(item);
     }
     EXPECT_EQ(bar, (QStringList{"Exit", "Invoicing", "Accounting", "Databases", "System", "Help"}));
-    EXPECT_EQ(items, (QStringList{
-                         "Invoicing>Write invoice", "Invoicing>Register payments", "Invoicing>Reminders",
-                         "Invoicing>Finance charging", "Invoicing>Expected payments",
-                         "Accounting>Enter transactions", "Accounting>Snapshot", "Accounting>Accounting report",
-                         "Accounting>Custom reports", "Accounting>Daybook/Ledger", "Accounting>Groups",
-                         "Accounting>Fixed assets list",
-                         "Databases>Customers", "Databases>Products", "Databases>Invoices", "Databases>Taxes",
-                         "System>Company data", "System>Program setup", "System>Logotype installation",
-                         "System>Update program", "System>Backup",
-                         "Help>About Zovidu", "Help>Help texts", "Help>Manual", "Help>First start"}));
+    EXPECT_EQ(items,
+              (QStringList{"Invoicing>Write invoice",
+                           "Invoicing>Register payments",
+                           "Invoicing>Reminders",
+                           "Invoicing>Finance charging",
+                           "Invoicing>Expected payments",
+                           "Accounting>Enter transactions",
+                           "Accounting>Snapshot",
+                           "Accounting>Accounting report",
+                           "Accounting>Custom reports",
+                           "Accounting>Daybook/Ledger",
+                           "Accounting>Groups",
+                           "Accounting>Fixed assets list",
+                           "Databases>Customers",
+                           "Databases>Products",
+                           "Databases>Invoices",
+                           "Databases>Taxes",
+                           "System>Company data",
+                           "System>Program setup",
+                           "System>Logotype installation",
+                           "System>Update program",
+                           "System>Backup",
+                           "Help>About Zovidu",
+                           "Help>Help texts",
+                           "Help>Manual",
+                           "Help>First start"}));
     // A command whose window does not exist yet says so and cannot be chosen.
     for (QAction* a : start.findChildren<QAction*>()) {
         if (!a->isEnabled()) {
@@ -382,7 +412,8 @@ TEST_F(StartTest, UpdateWindowOpensOnlyAWebAddressFromTheSettings)
             else
                 EXPECT_TRUE(update.lbPage->text().startsWith(
                     QStringLiteral("The update page \"%1\" in ZoviduInv.ini, section [Update], key Page, is not "
-                                   "opened: ").arg(setting)))
+                                   "opened: ")
+                        .arg(setting)))
                     << update.lbPage->text().toStdString();
         }
     }
@@ -427,8 +458,7 @@ TEST(CommandWindows, ReleasesEveryWindowInOrderAlsoOnError)
         EXPECT_EQ(second, b);
         windows.showModal(*a);
         FAIL() << "the modal run should have thrown";
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) { }
     EXPECT_EQ(destroyed, (QStringList{"picker", "editor", "search"}));
     EXPECT_EQ(first, nullptr);
     EXPECT_EQ(second, nullptr);

@@ -108,7 +108,7 @@ private:
     QString m_savedFolder;
 };
 
-} // namespace
+}  // namespace
 
 TEST_P(WindowsFitTest, EveryMenuWindowFitsBeforeAndAfterItsMainAction)
 {
@@ -194,7 +194,7 @@ bool hasBackOrClose(const QDialog& dialog)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(KeyboardTest, MenusHaveDistinctMnemonicsAndAltIOpensInvoicing)
 {

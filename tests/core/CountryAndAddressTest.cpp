@@ -5,7 +5,7 @@
 
 TEST(Country, TelephoneNumberMapsToCode)
 {
-    const std::pair<int, const char*> cases[] = {{1, "US"}, {27, "ZA"}, {44, "UK"}, {61, "AU"},
+    const std::pair<int, const char*> cases[] = {{1, "US"},  {27, "ZA"},    {44, "UK"},    {61, "AU"},
                                                  {64, "NZ"}, {46, "Other"}, {49, "Other"}, {0, "Other"}};
     for (const auto& [number, code] : cases)
         EXPECT_EQ(core::countryCodeFromTelephone(number), QString::fromLatin1(code)) << number;
@@ -15,12 +15,15 @@ TEST(AddressLines, ByCountry)
 {
     const core::CustomerAddress capeTown{QStringLiteral("1 Long St"), QStringLiteral("Gardens"),
                                          QStringLiteral("Cape Town"), QStringLiteral("WC"), QStringLiteral("8001")};
-    struct Case { const char* country; const char* l1; const char* l2; const char* l3; };
+    struct Case {
+        const char* country;
+        const char* l1;
+        const char* l2;
+        const char* l3;
+    };
     const Case cases[] = {
-        {"ZA", "1 Long St", "Gardens", "Cape Town 8001"},
-        {"Other", "1 Long St", "Gardens", "8001 Cape Town"},
-        {"NZ", "1 Long St", "Gardens", "Cape Town"},
-        {"AU", "1 Long St", "Gardens", "Cape Town, WC 8001"},
+        {"ZA", "1 Long St", "Gardens", "Cape Town 8001"},     {"Other", "1 Long St", "Gardens", "8001 Cape Town"},
+        {"NZ", "1 Long St", "Gardens", "Cape Town"},          {"AU", "1 Long St", "Gardens", "Cape Town, WC 8001"},
         {"UK", "1 Long St", "Gardens", "Cape Town, WC 8001"},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,10 @@ TEST(Date, DayNumbersCountFrom30December1899)
 
 TEST(Date, FormatsAndParsesShortDateFormats)
 {
-    struct Case { const char* format; const char* text; };
+    struct Case {
+        const char* format;
+        const char* text;
+    };
     const Case cases[] = {
         {"yyyy-MM-dd", "2026-03-07"},
         {"dd.MM.yyyy", "07.03.2026"},

@@ -62,7 +62,7 @@ core::Money amount(data::Session& session, const QString& sql)
     return q.field(0).asMoney();
 }
 
-} // namespace
+}  // namespace
 
 // Not a test of its own: the child that CrashTest starts and kills.
 TEST(DataCrashChild, SavesUntilKilled)
@@ -73,7 +73,8 @@ TEST(DataCrashChild, SavesUntilKilled)
     data::Session session("sChild", folder);
     for (const char* t : {"Customers", "Products", "IHead", "IRow"})
         session.addPassword(data::tablePassword(folder, QString::fromLatin1(t)));
-    Table heads(session, "IHead"), rows(session, "IRow"), customers(session, "Customers"), products(session, "Products");
+    Table heads(session, "IHead"), rows(session, "IRow"), customers(session, "Customers"),
+        products(session, "Products");
     for (Table* t : {&heads, &rows, &customers, &products})
         t->open();
     std::printf("saving\n");
@@ -114,7 +115,8 @@ TEST(DataCrash, KilledSavesAreWholeOrAbsent)
         while (!child.readAllStandardOutput().contains("saving") && child.state() == QProcess::Running)
             child.waitForReadyRead(100);
         QThread::msleep(random.bounded(1200));
-        ASSERT_EQ(child.state(), QProcess::Running) << "the child stopped on its own: " << child.readAll().toStdString();
+        ASSERT_EQ(child.state(), QProcess::Running)
+            << "the child stopped on its own: " << child.readAll().toStdString();
         child.kill();  // SIGKILL
         child.waitForFinished();
 
@@ -130,12 +132,14 @@ TEST(DataCrash, KilledSavesAreWholeOrAbsent)
             EXPECT_EQ(check.field(0).asString(), "ok") << t << " after round " << round;
         }
         // Each head has exactly as many rows as its total says, and no row is without its head.
-        EXPECT_EQ(count(*session, "SELECT COUNT(*) FROM IHead h WHERE Total <> 10000 * "
-                                   "(SELECT COUNT(*) FROM IRow r WHERE r.ID = h.ID)"),
+        EXPECT_EQ(count(*session,
+                        "SELECT COUNT(*) FROM IHead h WHERE Total <> 10000 * "
+                        "(SELECT COUNT(*) FROM IRow r WHERE r.ID = h.ID)"),
                   0)
             << "round " << round;
-        EXPECT_EQ(count(*session, "SELECT COUNT(*) FROM IRow r WHERE NOT EXISTS (SELECT 1 FROM IHead h WHERE h.ID = r.ID)"),
-                  0)
+        EXPECT_EQ(
+            count(*session, "SELECT COUNT(*) FROM IRow r WHERE NOT EXISTS (SELECT 1 FROM IHead h WHERE h.ID = r.ID)"),
+            0)
             << "round " << round;
         const core::Money total = amount(*session, "SELECT SUM(Total) FROM IHead");
         EXPECT_EQ(amount(*session, "SELECT \"Periods sales\" FROM Customers"), total) << "round " << round;

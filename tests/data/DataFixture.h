@@ -17,10 +17,7 @@ namespace datatest {
 
 class DataFolder {
 public:
-    explicit DataFolder(const QMap<QString, int>& versions = {})
-    {
-        data::createDataFolder(program.path(), versions);
-    }
+    explicit DataFolder(const QMap<QString, int>& versions = {}) { data::createDataFolder(program.path(), versions); }
     QString path() const { return program.dataFolder(); }
     QString file(const QString& table) const { return path() + QLatin1Char('/') + table + QStringLiteral(".db"); }
     QString password(const QString& table) const { return data::tablePassword(path(), table); }
@@ -37,4 +34,4 @@ public:
     testsupport::TempProgramFolder program;
 };
 
-} // namespace datatest
+}  // namespace datatest

@@ -34,14 +34,14 @@ ShellResult shell(const QString& program, const QString& file, const QString& st
     return {p.exitCode(), QString::fromUtf8(p.readAll())};
 }
 
-} // namespace
+}  // namespace
 
 TEST(DataFolder, AFreshFolderHoldsTheTwelveTablesEmptyAtTheirVersions)
 {
     datatest::DataFolder folder;
     auto session = folder.session();
-    const QMap<QString, int> versions = {{"Customers", 5}, {"Products", 2}, {"IHead", 3},
-                                         {"TRow", 2},      {"IRow", 2},     {"Printrow", 2}, {"Taxes", 2}};
+    const QMap<QString, int> versions = {{"Customers", 5}, {"Products", 2}, {"IHead", 3}, {"TRow", 2},
+                                         {"IRow", 2},      {"Printrow", 2}, {"Taxes", 2}};
     ASSERT_EQ(data::Schema::tables().size(), 12);
     for (const data::TableDef& def : data::Schema::tables()) {
         data::Table t(*session, def.name);
@@ -112,28 +112,32 @@ TEST(DataFolder, TheSqlCipherShellOpensTablesWithTheKeyAndPlainSqliteCannot)
 
     for (const char* table : {"Customers", "Products", "IHead", "IRow"}) {
         const QString t = QString::fromLatin1(table);
-        const ShellResult keyed = shell(sqlcipher, folder.file(t),
-                                        QStringLiteral("PRAGMA key='%1';\nPRAGMA user_version;\nPRAGMA table_info(\"%2\");\n")
-                                            .arg(folder.password(t), t));
+        const ShellResult keyed =
+            shell(sqlcipher, folder.file(t),
+                  QStringLiteral("PRAGMA key='%1';\nPRAGMA user_version;\nPRAGMA table_info(\"%2\");\n")
+                      .arg(folder.password(t), t));
         EXPECT_EQ(keyed.exitCode, 0) << keyed.output.toStdString();
         const QStringList lines = keyed.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.first(), QString::number(data::Schema::table(t)->version)) << t.toStdString();
         EXPECT_EQ(lines.size() - 1, data::Schema::table(t)->fields.size()) << keyed.output.toStdString();
 
-        const ShellResult wrongKey = shell(sqlcipher, folder.file(t), QStringLiteral("PRAGMA key='Wrong12';\nSELECT count(*) FROM sqlite_master;\n"));
+        const ShellResult wrongKey = shell(
+            sqlcipher, folder.file(t), QStringLiteral("PRAGMA key='Wrong12';\nSELECT count(*) FROM sqlite_master;\n"));
         EXPECT_TRUE(wrongKey.output.contains("not a database")) << wrongKey.output.toStdString();
-        const ShellResult plain = shell(sqlite3, folder.file(t), QStringLiteral("SELECT count(*) FROM sqlite_master;\n"));
+        const ShellResult plain =
+            shell(sqlite3, folder.file(t), QStringLiteral("SELECT count(*) FROM sqlite_master;\n"));
         EXPECT_NE(plain.exitCode, 0);
         EXPECT_TRUE(plain.output.contains("not a database")) << plain.output.toStdString();
     }
-    const ShellResult customers = shell(sqlcipher, folder.file("Customers"),
-                                        QStringLiteral("PRAGMA key='%1';\nPRAGMA table_info(Customers);\n")
-                                            .arg(folder.password("Customers")));
+    const ShellResult customers =
+        shell(sqlcipher, folder.file("Customers"),
+              QStringLiteral("PRAGMA key='%1';\nPRAGMA table_info(Customers);\n").arg(folder.password("Customers")));
     EXPECT_TRUE(customers.output.contains("0|Cust. no|TEXT(25)|1||1\n1|Company|TEXT(50)|0||0\n"))
         << customers.output.toStdString();
 
-    const ShellResult plainTable = shell(sqlite3, folder.file("Groups"), QStringLiteral("PRAGMA table_info(Groups);\n"));
+    const ShellResult plainTable =
+        shell(sqlite3, folder.file("Groups"), QStringLiteral("PRAGMA table_info(Groups);\n"));
     EXPECT_EQ(plainTable.exitCode, 0);
     EXPECT_TRUE(plainTable.output.contains("No|INT|1")) << plainTable.output.toStdString();
 }

@@ -28,10 +28,8 @@ protected:
             bool archived;
         };
         const Head rows[] = {
-            {"1001", "Smith & Co", 1, 100, false, false},
-            {"1002", "Standard cash", 2, 50, false, false},
-            {"1003", "O'Brien", 3, 70, true, false},
-            {"1004", "Jones", 4, 30, false, true},
+            {"1001", "Smith & Co", 1, 100, false, false},    {"1002", "Standard cash", 2, 50, false, false},
+            {"1003", "O'Brien", 3, 70, true, false},         {"1004", "Jones", 4, 30, false, true},
             {nullptr, "Unprinted Ltd", 5, 10, false, false},
         };
         data::Session::Transaction tx(*session);
@@ -98,8 +96,9 @@ TEST_F(QueryTest, TheOverdueListJoinsEncryptedHeadsWithPlainReminders)
 TEST_F(QueryTest, SumsAndEmptyTestsReadAsMoney)
 {
     Query q(*session);
-    q.setSql(QStringList{"Select SUM(Total)AS Summerat FROM IHEAD", " WHERE", " ((Archived = :Nolldatum) OR (Archived IS NULL))",
-                         " AND (Printed = 1)", " And (Rest IS NULL)", " AND (Document = 'Invoice')"});
+    q.setSql(QStringList{"Select SUM(Total)AS Summerat FROM IHEAD", " WHERE",
+                         " ((Archived = :Nolldatum) OR (Archived IS NULL))", " AND (Printed = 1)",
+                         " And (Rest IS NULL)", " AND (Document = 'Invoice')"});
     q.setParam("Nolldatum", Date::fromDayNumber(0));
     q.open();
     EXPECT_EQ(q.fieldByName("Summerat").asMoney(), Money::fromUnits(220));
@@ -178,8 +177,9 @@ TEST_F(QueryTest, AStreamedListReadsItsRowsAsTheyAreReachedAndKeepsThemAll)
 {
     Query q(*session);
     q.setStreamed(true);
-    q.setSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-             "SELECT i AS No, printf('Row %d', i) AS Name, CASE WHEN i % 7 = 0 THEN NULL ELSE i / 4.0 END AS Part FROM n");
+    q.setSql(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "SELECT i AS No, printf('Row %d', i) AS Name, CASE WHEN i % 7 = 0 THEN NULL ELSE i / 4.0 END AS Part FROM n");
     q.open();
     EXPECT_EQ(q.fieldByName("No").asInt(), 1);
     EXPECT_LT(q.rowsRead(), 3000);

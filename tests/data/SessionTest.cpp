@@ -41,16 +41,18 @@ int openError(Session& session, const QString& table, QString* message = nullptr
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Session, KeyDerivationMatchesSqlCiphersPbkdf2)
 {
     const QByteArray salt = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
     unsigned char expected[32];
-    PKCS5_PBKDF2_HMAC_SHA1("Ab3dE5g", 7, reinterpret_cast<const unsigned char*>(salt.constData()), 16, 64000, 32, expected);
-    EXPECT_EQ(data::rawKey("Ab3dE5g", salt), "x'" + QByteArray(reinterpret_cast<const char*>(expected), 32).toHex() + "'");
-    EXPECT_EQ(data::rawKeyWithSalt("Ab3dE5g", salt), "x'" + QByteArray(reinterpret_cast<const char*>(expected), 32).toHex()
-                                                         + salt.toHex() + "'");
+    PKCS5_PBKDF2_HMAC_SHA1("Ab3dE5g", 7, reinterpret_cast<const unsigned char*>(salt.constData()), 16, 64000, 32,
+                           expected);
+    EXPECT_EQ(data::rawKey("Ab3dE5g", salt),
+              "x'" + QByteArray(reinterpret_cast<const char*>(expected), 32).toHex() + "'");
+    EXPECT_EQ(data::rawKeyWithSalt("Ab3dE5g", salt),
+              "x'" + QByteArray(reinterpret_cast<const char*>(expected), 32).toHex() + salt.toHex() + "'");
 }
 
 TEST(Session, BadTableFilesGiveAClearErrorNamingTheTableAndWriteNothing)
@@ -89,9 +91,9 @@ TEST(Session, BadTableFilesGiveAClearErrorNamingTheTableAndWriteNothing)
         int code;
     };
     const Case cases[] = {
-        {&withoutPasswords, "Taxes", data::TableNotFound},   {&withoutPasswords, "Groups", data::NotATable},
-        {&wrongPassword, "Notes", data::PasswordRequired},   {&withoutPasswords, "Notes", data::PasswordRequired},
-        {&withoutPasswords, "Assets", data::NotATable},      {&withoutPasswords, "Customers", data::PasswordRequired},
+        {&withoutPasswords, "Taxes", data::TableNotFound},     {&withoutPasswords, "Groups", data::NotATable},
+        {&wrongPassword, "Notes", data::PasswordRequired},     {&withoutPasswords, "Notes", data::PasswordRequired},
+        {&withoutPasswords, "Assets", data::NotATable},        {&withoutPasswords, "Customers", data::PasswordRequired},
         {&wrongPassword, "Customers", data::PasswordRequired}, {&wrongPassword, "Products", data::PasswordRequired},
     };
     for (const Case& c : cases) {

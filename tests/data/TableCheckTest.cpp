@@ -17,10 +17,7 @@ namespace {
 
 using Folder = testsupport::TempProgramFolder;
 
-QString keyFile(const Folder& folder)
-{
-    return folder.path() + QStringLiteral("/Zovidu.keys");
-}
+QString keyFile(const Folder& folder) { return folder.path() + QStringLiteral("/Zovidu.keys"); }
 
 QString table(const Folder& folder, const char* name)
 {
@@ -43,12 +40,9 @@ QStringList faults(const QList<data::TableReport>& reports)
     return out;
 }
 
-QString fault(const QString& table, data::TableFault f)
-{
-    return table + QLatin1Char(':') + QString::number(int(f));
-}
+QString fault(const QString& table, data::TableFault f) { return table + QLatin1Char(':') + QString::number(int(f)); }
 
-} // namespace
+}  // namespace
 
 TEST(TableCheck, EachFaultIsNamedWithItsTableAndCause)
 {
@@ -65,7 +59,9 @@ TEST(TableCheck, EachFaultIsNamedWithItsTableAndCause)
     datatest::DataFolder other;
     const Case cases[] = {
         {"sound", [](const Folder&) {}, {}, data::CheckDepth::Integrity},
-        {"missing file", [](const Folder& f) { QFile::remove(table(f, "Notes")); }, {fault("Notes", TableFault::Missing)}},
+        {"missing file",
+         [](const Folder& f) { QFile::remove(table(f, "Notes")); },
+         {fault("Notes", TableFault::Missing)}},
         {"no key file", [](const Folder& f) { QFile::remove(keyFile(f)); }, encrypted},
         {"key file of another installation",
          [&](const Folder& f) {
@@ -86,12 +82,15 @@ TEST(TableCheck, EachFaultIsNamedWithItsTableAndCause)
              QFile::copy(table(f, "Groups"), table(f, "Taxes"));
          },
          {fault("Taxes", TableFault::NotATable)}},
-        {"newer version", [](const Folder& f) { testsupport::setFileVersion(table(f, "Printrow"), 7); },
+        {"newer version",
+         [](const Folder& f) { testsupport::setFileVersion(table(f, "Printrow"), 7); },
          {fault("Printrow", TableFault::NewerVersion)}},
         // A damaged page past the header opens, so only the full check finds it.
         {"damaged page, quick check", [](const Folder& f) { testsupport::damagePage(table(f, "Taxes"), 2); }, {}},
-        {"damaged page, integrity check", [](const Folder& f) { testsupport::damagePage(table(f, "Taxes"), 2); },
-         {fault("Taxes", TableFault::Damaged)}, data::CheckDepth::Integrity},
+        {"damaged page, integrity check",
+         [](const Folder& f) { testsupport::damagePage(table(f, "Taxes"), 2); },
+         {fault("Taxes", TableFault::Damaged)},
+         data::CheckDepth::Integrity},
     };
     for (const Case& c : cases) {
         Folder folder;
@@ -104,9 +103,12 @@ TEST(TableCheck, EachFaultIsNamedWithItsTableAndCause)
 TEST(TableCheck, TheUsersWordsNameTheFileAndTheKeyFileButNoInternals)
 {
     const QString noKeys = data::describe({"IHead", data::TableFault::NoKeyFile, {}});
-    EXPECT_EQ(noKeys, QStringLiteral("The saved invoices (IHead.db): it is encrypted and the key file Zovidu.keys is missing."));
+    EXPECT_EQ(
+        noKeys,
+        QStringLiteral("The saved invoices (IHead.db): it is encrypted and the key file Zovidu.keys is missing."));
     EXPECT_TRUE(data::describe({"Taxes", data::TableFault::NewerVersion, "7"}).contains("newer version"));
-    EXPECT_TRUE(data::describe({"Notes", data::TableFault::Missing, {}}).startsWith("The accounting transactions (Notes.db)"));
+    EXPECT_TRUE(
+        data::describe({"Notes", data::TableFault::Missing, {}}).startsWith("The accounting transactions (Notes.db)"));
 }
 
 TEST(TableCheck, SessionErrorsNameTheKeyFileNotTheSession)

@@ -31,7 +31,7 @@ int postError(Table& t)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 class TableEditing : public ::testing::Test {
 protected:
@@ -122,8 +122,9 @@ TEST_F(TableEditing, EventsRunInOrderAndBeforePostCanAbandon)
     EXPECT_TRUE(taxes.post());
     EXPECT_DOUBLE_EQ(taxes.fieldByName("Percent").asDouble(), 25);
     EXPECT_TRUE(taxes.remove());
-    EXPECT_EQ(log, QStringList({"afterScroll", "beforePost", "beforePost", "afterPost", "beforeDelete", "afterDelete",
-                                "afterScroll"}));
+    EXPECT_EQ(log,
+              QStringList({"afterScroll", "beforePost", "beforePost", "afterPost", "beforeDelete", "afterDelete",
+                           "afterScroll"}));
     EXPECT_TRUE(taxes.isEmpty());
     EXPECT_THROW(taxes.remove(), EngineError);
 }
@@ -179,7 +180,7 @@ TEST_F(TableEditing, TextsAreKeptToTheirSizesAndTypesConvert)
     customers.open();
     ASSERT_TRUE(customers.append());
     customers.fieldByName("Cust. no").setString("7");
-    customers.fieldByName("Zip").setString("123456789012345678");   // text(15)
+    customers.fieldByName("Zip").setString("123456789012345678");    // text(15)
     customers.fieldByName("Note").setString("A note that is long");  // text(10)
     customers.fieldByName("Total sales").setString("100.00");
     customers.fieldByName("Periods sales").setMoney(core::Money::fromCents(2550));

@@ -105,16 +105,15 @@ TEST_F(TableModelTest, TitlesColoursEditingAndTheRowBeingInserted)
     ASSERT_EQ(titles.size(), 1);
     EXPECT_EQ(titles.first().at(0).toString(), "Company");
 
-    model.setRowForeground([](const data::RowView& row) {
-        return row.fieldByName("Warning").asBool() ? QColor(Qt::red) : QColor();
-    });
+    model.setRowForeground(
+        [](const data::RowView& row) { return row.fieldByName("Warning").asBool() ? QColor(Qt::red) : QColor(); });
     EXPECT_EQ(model.data(model.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_FALSE(model.data(model.index(1, 0), Qt::ForegroundRole).isValid());
 
     ASSERT_TRUE(model.setData(model.index(4, 1), "Changed in the grid"));
     EXPECT_EQ(customers.state(), data::DataSet::State::Edit);
     EXPECT_EQ(text(model, 4, 1), "Changed in the grid");  // shown from the cursor before posting
-    customers.next();  // moving away posts
+    customers.next();                                     // moving away posts
     EXPECT_EQ(customers.recordCount(), 600);
 
     // Amounts line up on the right; texts keep the view's default.

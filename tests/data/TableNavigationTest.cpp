@@ -27,7 +27,7 @@ QStringList walkBack(Table& t, const QString& field)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 class TableNavigation : public ::testing::Test {
 protected:
@@ -37,9 +37,10 @@ protected:
         data::Session::Transaction tx(*session);
         // Number, company (with case, quotes and wildcard characters), reference.
         const char* rows[][3] = {
-            {"3", "beta", "Ann"},        {"1", "Alpha", nullptr},   {"4", "ALPHA two", "Bob"},
-            {"2", nullptr, "Cid"},       {"5", "O'Brien & Co", ""}, {"6", "100% Cotton", "Dan"},
-            {"7", "Star*Ltd", "Eve"},    {"8", "x'); DROP TABLE Customers; --", "Fay"},
+            {"3", "beta", "Ann"},      {"1", "Alpha", nullptr},
+            {"4", "ALPHA two", "Bob"}, {"2", nullptr, "Cid"},
+            {"5", "O'Brien & Co", ""}, {"6", "100% Cotton", "Dan"},
+            {"7", "Star*Ltd", "Eve"},  {"8", "x'); DROP TABLE Customers; --", "Fay"},
         };
         for (const auto& r : rows) {
             ASSERT_TRUE(customers.append());
@@ -62,8 +63,8 @@ TEST_F(TableNavigation, IndexesOrderTheRowsBothWaysWithEmptyValuesFirst)
 {
     EXPECT_EQ(walk(customers, "Cust. no"), QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
     customers.setIndexName("Company");  // case-insensitive order
-    const QStringList byCompany = {"", "100% Cotton", "Alpha", "ALPHA two", "beta", "O'Brien & Co", "Star*Ltd",
-                                   "x'); DROP TABLE Customers; --"};
+    const QStringList byCompany = {"",     "100% Cotton",  "Alpha",    "ALPHA two",
+                                   "beta", "O'Brien & Co", "Star*Ltd", "x'); DROP TABLE Customers; --"};
     EXPECT_EQ(walk(customers, "Company"), byCompany);
     QStringList reversed(byCompany.rbegin(), byCompany.rend());
     EXPECT_EQ(walkBack(customers, "Company"), reversed);
@@ -105,11 +106,16 @@ TEST_F(TableNavigation, LocateAndFindKeyTakeTextAsData)
         const char* found;  // "Cust. no", or nullptr for no match
     };
     const Case cases[] = {
-        {"alpha", false, true, "1"},       {"alpha", false, false, nullptr},
-        {"al", true, true, "1"},           {"AL", true, false, "4"},
-        {"Alpha t", true, true, "4"},      {"O'Brien", true, false, "5"},
-        {"100%", true, false, "6"},        {"1%", true, false, nullptr},
-        {"Star*", true, false, "7"},       {"S*", true, false, nullptr},
+        {"alpha", false, true, "1"},
+        {"alpha", false, false, nullptr},
+        {"al", true, true, "1"},
+        {"AL", true, false, "4"},
+        {"Alpha t", true, true, "4"},
+        {"O'Brien", true, false, "5"},
+        {"100%", true, false, "6"},
+        {"1%", true, false, nullptr},
+        {"Star*", true, false, "7"},
+        {"S*", true, false, nullptr},
         {"x'); DROP TABLE Customers; --", false, false, "8"},
         {"' OR '1'='1", true, true, nullptr},
         {"_", true, true, nullptr},
@@ -176,12 +182,23 @@ TEST_F(TableNavigation, IgnoringCaseFoldsEveryLetterNotOnlyAToZ)
         customers.post();
     }
     customers.setIndexName("Company");
-    struct Case { const char* text; bool partial; const char* company; };
+    struct Case {
+        const char* text;
+        bool partial;
+        const char* company;
+    };
     const Case cases[] = {
-        {"ö", true, "Östberg Bygg"},  {"östberg b", true, "Östberg Bygg"}, {"üb", true, "Über GmbH"},
-        {"å", true, "ÅB1"},           {"åb1", false, "ÅB1"},               {"über gmbh", false, "Über GmbH"},
-        {"ǆ", true, "ǅemal"},         {"σοφ", true, "ΣΟΦΙΑ"},              {"ÖSTBERG BYGG", false, "Östberg Bygg"},
-        {"ö", false, nullptr},        {"übr", true, nullptr},
+        {"ö", true, "Östberg Bygg"},
+        {"östberg b", true, "Östberg Bygg"},
+        {"üb", true, "Über GmbH"},
+        {"å", true, "ÅB1"},
+        {"åb1", false, "ÅB1"},
+        {"über gmbh", false, "Über GmbH"},
+        {"ǆ", true, "ǅemal"},
+        {"σοφ", true, "ΣΟΦΙΑ"},
+        {"ÖSTBERG BYGG", false, "Östberg Bygg"},
+        {"ö", false, nullptr},
+        {"übr", true, nullptr},
     };
     for (const Case& c : cases) {
         customers.first();
@@ -195,12 +212,14 @@ TEST_F(TableNavigation, IgnoringCaseFoldsEveryLetterNotOnlyAToZ)
     customers.first();
     EXPECT_FALSE(customers.locate({"Company"}, {Value(QString::fromUtf8("ö"))}, {true, true, true}));
 
-    struct FilterCase { const char* filter; QStringList companies; };
+    struct FilterCase {
+        const char* filter;
+        QStringList companies;
+    };
     const FilterCase filters[] = {
         {"Company = 'östberg*'", {"Östberg Bygg"}},
-        {"Company <> 'ö*' AND Company <> 'ü*' AND Company <> 'a*'", {"100% Cotton", "beta", "O'Brien & Co",
-                                                                     "Star*Ltd", "x'); DROP TABLE Customers; --",
-                                                                     "ÅB1", "ǅemal", "ΣΟΦΙΑ"}},
+        {"Company <> 'ö*' AND Company <> 'ü*' AND Company <> 'a*'",
+         {"100% Cotton", "beta", "O'Brien & Co", "Star*Ltd", "x'); DROP TABLE Customers; --", "ÅB1", "ǅemal", "ΣΟΦΙΑ"}},
         {"Company = 'über gmbh'", {"Über GmbH"}},
         {"Company = 'σοφια'", {"ΣΟΦΙΑ"}},
     };

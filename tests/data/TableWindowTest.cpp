@@ -28,19 +28,17 @@ constexpr int Customers = 2000;
 void fillCustomers(data::Session& session)
 {
     data::Query fill(session);
-    fill.setSql(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO Customers (\"Cust. no\", Company, Reference) "
-        "SELECT printf('%05d', i), char(65 + (i * 7) % 26) || char(97 + (i * 11) % 26) || char(97 + (i * 5) % 26) "
-        "|| ' ' || i, CASE WHEN i % 2 = 0 THEN NULL ELSE 'Ref ' || i END FROM n")
-                    .arg(Customers));
+    fill.setSql(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO Customers (\"Cust. no\", Company, Reference) "
+            "SELECT printf('%05d', i), char(65 + (i * 7) % 26) || char(97 + (i * 11) % 26) || char(97 + (i * 5) % 26) "
+            "|| ' ' || i, CASE WHEN i % 2 = 0 THEN NULL ELSE 'Ref ' || i END FROM n")
+            .arg(Customers));
     fill.execute();
 }
 
-std::vector<Bookmark> everyRow(data::DataSet& rows)
-{
-    return rows.bookmarksAfter(Bookmark(), 1000000);
-}
+std::vector<Bookmark> everyRow(data::DataSet& rows) { return rows.bookmarksAfter(Bookmark(), 1000000); }
 
 qsizetype placeOf(const std::vector<Bookmark>& all, const Bookmark& b)
 {
@@ -63,7 +61,7 @@ protected:
     Table customers{*session, "Customers"};
 };
 
-} // namespace
+}  // namespace
 
 TEST(KeyPosition, TextsKeepTheirOrderAndValueAtInvertsFractionOf)
 {
@@ -111,8 +109,12 @@ TEST_F(TableWindowTest, BookmarksBeforeARowMeetThoseAfterIt)
         const Bookmark middle = all[all.size() / 2];
         const std::vector<Bookmark> before = customers.bookmarksBefore(middle, 5);
         const std::vector<Bookmark> after = customers.bookmarksAfter(middle, 5);
-        EXPECT_EQ(before, std::vector<Bookmark>(all.begin() + qsizetype(all.size() / 2) - 5, all.begin() + qsizetype(all.size() / 2)));
-        EXPECT_EQ(after, std::vector<Bookmark>(all.begin() + qsizetype(all.size() / 2) + 1, all.begin() + qsizetype(all.size() / 2) + 6));
+        EXPECT_EQ(before,
+                  std::vector<Bookmark>(all.begin() + qsizetype(all.size() / 2) - 5,
+                                        all.begin() + qsizetype(all.size() / 2)));
+        EXPECT_EQ(after,
+                  std::vector<Bookmark>(all.begin() + qsizetype(all.size() / 2) + 1,
+                                        all.begin() + qsizetype(all.size() / 2) + 6));
         EXPECT_EQ(customers.bookmarksBefore(Bookmark(), 3), std::vector<Bookmark>(all.end() - 3, all.end()));
         EXPECT_EQ(customers.bookmarksBefore(all[2], 10), std::vector<Bookmark>(all.begin(), all.begin() + 2));
         EXPECT_TRUE(customers.bookmarksBefore(all.front(), 10).empty());

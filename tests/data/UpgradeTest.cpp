@@ -29,7 +29,7 @@ void expectCurrentStructure(data::Session& session, const QString& table)
         EXPECT_TRUE(onDisk.indexes[i] == expected.indexes[i]) << table.toStdString() << " index " << i;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Upgrades, OldTablesComeUpStepByStepKeepingEveryValue)
 {
@@ -79,15 +79,15 @@ TEST(Upgrades, OldTablesComeUpStepByStepKeepingEveryValue)
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scoped(messages);
     data::upgradeTableVersions(folder.path());
-    EXPECT_EQ(messages.texts(), QStringList({"Customers database is upgraded from version 1 to 2",
-                                             "Customers database is upgraded from version 2 to 3",
-                                             "Customers database is upgraded from version 3 to 4",
-                                             "Customers database is upgraded from version 4 to 5",
-                                             "Invoice database is upgraded from version 1 to 2",
-                                             "Temp. file for invoicing is upgraded from version 1 to version 2",
-                                             "Database for printig invoice rows is upgraded from version 1 to version 2",
-                                             "Invoice database is upgraded from version 2 to 3",
-                                             "Taxes database is upgraded from version 1 to 2"}));
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList(
+            {"Customers database is upgraded from version 1 to 2", "Customers database is upgraded from version 2 to 3",
+             "Customers database is upgraded from version 3 to 4", "Customers database is upgraded from version 4 to 5",
+             "Invoice database is upgraded from version 1 to 2",
+             "Temp. file for invoicing is upgraded from version 1 to version 2",
+             "Database for printig invoice rows is upgraded from version 1 to version 2",
+             "Invoice database is upgraded from version 2 to 3", "Taxes database is upgraded from version 1 to 2"}));
     for (const auto& shown : messages.shown)
         EXPECT_EQ(shown.kind, platform::MessageKind::Plain);
     EXPECT_EQ(messages.beeps, 9);
@@ -236,7 +236,8 @@ TEST(Upgrades, InvoiceNumbersGivenTwiceAreKeptApartWhenTheIndexBecomesUnique)
     data::upgradeTableVersions(folder.path());
     ASSERT_EQ(messages.texts().size(), 2) << messages.texts().join('|').toStdString();
     EXPECT_EQ(messages.shown[0].text, "Invoice database is upgraded from version 2 to 3");
-    EXPECT_TRUE(messages.shown[1].text.contains("100 → 100-3 (C2)\n100 → 100-4 (C4)")) << messages.shown[1].text.toStdString();
+    EXPECT_TRUE(messages.shown[1].text.contains("100 → 100-3 (C2)\n100 → 100-4 (C4)"))
+        << messages.shown[1].text.toStdString();
 
     auto session = folder.session();
     expectCurrentStructure(*session, "IHead");

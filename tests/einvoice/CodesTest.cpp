@@ -1,6 +1,6 @@
 // The checks on what the user types for an electronic invoice: IBAN, BIC, codes.
-#include "einvoice/CompanyCheck.h"
 #include "einvoice/Codes.h"
+#include "einvoice/CompanyCheck.h"
 #include "einvoice/Iban.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The invoice XML and the hybrid PDF that carries it, read back as a receiver would.
-#include "einvoice/CiiWriter.h"
 #include "einvoice/HybridPdf.h"
+#include "einvoice/CiiWriter.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -94,7 +94,7 @@ QByteArray pdfA1b(int pages)
     return buffer.data();
 }
 
-} // namespace
+}  // namespace
 
 TEST(CiiWriter, TextsSurviveEscapingAndAmountsHaveTwoDecimals)
 {

@@ -68,7 +68,7 @@ einvoice::Document document(std::vector<Row> rows, DocumentKind kind = DocumentK
     return d;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Settlement, LinesAndBreakdownsEndAtThePrintedTotal)
 {
@@ -80,28 +80,41 @@ TEST(Settlement, LinesAndBreakdownsEndAtThePrintedTotal)
         Money rounding;
     };
     // Two blocks at 25 % merge into one breakdown; each tax row counts as printed (to the cent).
-    std::vector<Row> twoRates = {item("Chair", 4, cents(2500)), item("Table", 1, cents(5000)), tax(25, cents(15000)),
-                                 item("Book", 2, cents(1995)), tax(6, cents(3990)), item("Lamp", 1, cents(999)),
+    std::vector<Row> twoRates = {item("Chair", 4, cents(2500)),
+                                 item("Table", 1, cents(5000)),
+                                 tax(25, cents(15000)),
+                                 item("Book", 2, cents(1995)),
+                                 tax(6, cents(3990)),
+                                 item("Lamp", 1, cents(999)),
                                  tax(25, cents(999))};
     // 12.5 % of 0.99 is 0.12375: the row keeps 0.1238, the breakdown 0.12, and the printed
     // total 1.1138 prints as 1.11.
     std::vector<Row> fourDecimals = {item("Pen", 1, cents(99)), tax(12.5, cents(99))};
-    std::vector<Row> zeroAndExempt = {item("Food", 3, cents(1000)), tax(12, cents(3000)), item("Newspaper", 1, cents(500)),
-                                      tax(0, cents(500), VatCategory::ZeroRated), item("Course", 1, cents(20000)),
-                                      tax(0, cents(20000), VatCategory::Exempt)};
+    std::vector<Row> zeroAndExempt = {item("Food", 3, cents(1000)),     tax(12, cents(3000)),
+                                      item("Newspaper", 1, cents(500)), tax(0, cents(500), VatCategory::ZeroRated),
+                                      item("Course", 1, cents(20000)),  tax(0, cents(20000), VatCategory::Exempt)};
     std::vector<Row> large = {item("Machine", 4, Money::fromUnits(999999)), tax(25, Money::fromUnits(3999996)),
                               item("Service", 2, cents(99999999)), tax(25, cents(199999998))};
     std::vector<Row> rounded = {item("Screws", 3, cents(1217)), tax(25, cents(3651))};  // 45.6375 prints 46.00
     std::vector<Case> cases = {
         {"two rates", document(twoRates), 4, {{cents(15999), cents(4000)}, {cents(3990), cents(239)}}, Money()},
         {"four decimals", document(fourDecimals), 1, {{cents(99), cents(12)}}, Money()},
-        {"zero and exempt", document(zeroAndExempt), 3,
-         {{cents(3000), cents(360)}, {cents(500), Money()}, {cents(20000), Money()}}, Money()},
-        {"large", document(large), 2,
-         {{Money::fromUnits(3999996) + cents(199999998), Money::fromUnits(999999) + cents(50000000)}}, Money()},
+        {"zero and exempt",
+         document(zeroAndExempt),
+         3,
+         {{cents(3000), cents(360)}, {cents(500), Money()}, {cents(20000), Money()}},
+         Money()},
+        {"large",
+         document(large),
+         2,
+         {{Money::fromUnits(3999996) + cents(199999998), Money::fromUnits(999999) + cents(50000000)}},
+         Money()},
         {"rounding", document(rounded, DocumentKind::Invoice, true), 1, {{cents(3651), cents(913)}}, cents(36)},
-        {"credit", document(twoRates, DocumentKind::CreditInvoice), 4,
-         {{cents(15999), cents(4000)}, {cents(3990), cents(239)}}, Money()},
+        {"credit",
+         document(twoRates, DocumentKind::CreditInvoice),
+         4,
+         {{cents(15999), cents(4000)}, {cents(3990), cents(239)}},
+         Money()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,14 +161,21 @@ TEST(Settlement, RowsThatCannotBeAnElectronicInvoiceAreRefusedWithTheReason)
         bool buyerVat = true;
     };
     const std::vector<Case> cases = {
-        {"untaxed rows at the end", {item("A", 1, cents(100)), tax(25, cents(100)), item("B", 1, cents(100))},
+        {"untaxed rows at the end",
+         {item("A", 1, cents(100)), tax(25, cents(100)), item("B", 1, cents(100))},
          "from row 3 on have no tax row"},
-        {"standard at 0 %", {item("A", 1, cents(100)), tax(0, cents(100), VatCategory::Standard)}, "standard VAT rate of 0"},
+        {"standard at 0 %",
+         {item("A", 1, cents(100)), tax(0, cents(100), VatCategory::Standard)},
+         "standard VAT rate of 0"},
         {"exempt with a rate", {item("A", 1, cents(100)), tax(10, cents(100), VatCategory::Exempt)}, "category E"},
         {"reverse charge without the buyer's number",
-         {item("A", 1, cents(100)), tax(0, cents(100), VatCategory::ReverseCharge)}, "customer's VAT number", false},
-        {"outside scope mixed", {item("A", 1, cents(100)), tax(0, cents(100), VatCategory::OutsideScope),
-                                 item("B", 1, cents(100)), tax(25, cents(100))}, "cannot share"},
+         {item("A", 1, cents(100)), tax(0, cents(100), VatCategory::ReverseCharge)},
+         "customer's VAT number",
+         false},
+        {"outside scope mixed",
+         {item("A", 1, cents(100)), tax(0, cents(100), VatCategory::OutsideScope), item("B", 1, cents(100)),
+          tax(25, cents(100))},
+         "cannot share"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,5 @@
-#include "exchange/Csv.h"
 #include "exchange/RegisterCsv.h"
+#include "exchange/Csv.h"
 
 #include "core/Date.h"
 #include "core/Money.h"
@@ -69,7 +69,8 @@ TEST(CsvTest, RecordsAreQuotedWhereTheyMustBeAndReadBackAsWritten)
     QString text;
     for (const QStringList& r : records)
         text += exchange::csvRecord(r, ',');
-    EXPECT_TRUE(text.startsWith("plain,,\"with, comma\",\"with \"\"quotes\"\"\",\"two\r\nlines\",\" blank at the ends \"\r\n"));
+    EXPECT_TRUE(
+        text.startsWith("plain,,\"with, comma\",\"with \"\"quotes\"\"\",\"two\r\nlines\",\" blank at the ends \"\r\n"));
 
     QTextStream in(&text);
     exchange::CsvReader reader(in, ',');
@@ -97,9 +98,14 @@ TEST(CsvTest, RecordsAreQuotedWhereTheyMustBeAndReadBackAsWritten)
 TEST(RegisterCsvTest, ExportImportIntoAnEmptyFolderAndExportAgainGivesTheSameFile)
 {
     Books from;
-    from.addCustomer({{"Cust. no", "C1"}, {"Company", "Östberg Bygg, \"AB\""}, {"Address line 1", "Storgatan 1\r\nBox 7"},
-                      {"Total sales", core::Money::fromRaw(123456789)}, {"Periods sales", core::Money::fromRaw(5000)},
-                      {"Registered", core::Date::fromYmd(2024, 2, 29)}, {"Warning", true}, {"Discount", 2.5},
+    from.addCustomer({{"Cust. no", "C1"},
+                      {"Company", "Östberg Bygg, \"AB\""},
+                      {"Address line 1", "Storgatan 1\r\nBox 7"},
+                      {"Total sales", core::Money::fromRaw(123456789)},
+                      {"Periods sales", core::Money::fromRaw(5000)},
+                      {"Registered", core::Date::fromYmd(2024, 2, 29)},
+                      {"Warning", true},
+                      {"Discount", 2.5},
                       {"E-mail", "a@b.example"}});
     from.addCustomer({{"Cust. no", "C2"}, {"Company", "Über GmbH"}, {"Warning", false}, {"Discount", 0.1}});
     QTemporaryDir out;
@@ -134,17 +140,18 @@ TEST(RegisterCsvTest, BadLinesAreNamedAndNothingIsWrittenUntilTheImport)
     books.addCustomer({{"Cust. no", "OLD"}, {"Company", "Kept as it was"}});
     QTemporaryDir dir;
     const QString file = dir.filePath("customers.csv");
-    writeFile(file, "cust no,company,total sales,registered,warning,unknown column\r\n"
-                    "N1,New one,\"1234,50\",2026-12-15,yes,x\r\n"       // decimal comma, yes: taken
-                    ",No number,,,,\r\n"                                // line 3
-                    "N2,Too long a name for the company field, more than fifty characters,,,,\r\n"  // 7 fields
-                    "N3,\"Too long a name for the company field, more than fifty characters\",,,,\r\n"
-                    "N4,Bad amount,12abc,,,\r\n"
-                    "N5,Bad date,,31.02.2026,,\r\n"
-                    "N1,Twice,,,,\r\n"
-                    "OLD,Already there,,,,\r\n"
-                    "\r\n"
-                    "N6,Last one,,,0,\r\n");
+    writeFile(file,
+              "cust no,company,total sales,registered,warning,unknown column\r\n"
+              "N1,New one,\"1234,50\",2026-12-15,yes,x\r\n"  // decimal comma, yes: taken
+              ",No number,,,,\r\n"                           // line 3
+              "N2,Too long a name for the company field, more than fifty characters,,,,\r\n"  // 7 fields
+              "N3,\"Too long a name for the company field, more than fifty characters\",,,,\r\n"
+              "N4,Bad amount,12abc,,,\r\n"
+              "N5,Bad date,,31.02.2026,,\r\n"
+              "N1,Twice,,,,\r\n"
+              "OLD,Already there,,,,\r\n"
+              "\r\n"
+              "N6,Last one,,,0,\r\n");
     const exchange::ImportPreview preview = exchange::previewImport(file, ';');
     EXPECT_EQ(preview.separator, QChar(','));
     data::Table customers(*books.session, "Customers");
@@ -199,9 +206,9 @@ TEST(RegisterCsvTest, AFailedImportLeavesTheRegisterAsItWas)
     EXPECT_EQ(books.count("Products"), 1) << "the first row stayed although the import failed";
 
     QString error;
-    EXPECT_FALSE(exchange::exportRegister(*books.session, exchange::Register::Products, dir.filePath("no/such/folder.csv"),
-                                          ',', &error));
+    EXPECT_FALSE(exchange::exportRegister(*books.session, exchange::Register::Products,
+                                          dir.filePath("no/such/folder.csv"), ',', &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
-} // namespace
+}  // namespace

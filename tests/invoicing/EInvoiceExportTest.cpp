@@ -6,8 +6,8 @@
 #include "einvoice/Settlement.h"
 #include "invoicing/EInvoiceExport.h"
 #include "invoicing/EInvoiceFolder.h"
-#include "platform/Progress.h"
 #include "invoicing/InvoiceOutput.h"
+#include "platform/Progress.h"
 #include "report/DataSource.h"
 #include "support/PdfTools.h"
 
@@ -37,7 +37,7 @@ std::vector<Case> cases()
 {
     std::vector<SavedRow> many;
     const char* names[] = {"Skruv & mutter <M8>", "Ωμέγα widget", "中文 产品 \"best\"", "Plank 45×95",
-                           "Spik 100 mm",         "Lim",          "Färg 's vit'",      "Pensel"};
+                           "Spik 100 mm",         "Lim",          "Färg 's vit'",       "Pensel"};
     for (int i = 0; i < 16; ++i)
         many.push_back(item(QString::fromUtf8(names[i % 8]), 1 + i % 3, cents(1995 + 137 * i)));
     many.push_back(item(QStringLiteral("Rabatt 10 %"), 1, cents(-3000), QString()));
@@ -54,12 +54,19 @@ std::vector<Case> cases()
     return {
         {"1001", "Invoice", "C1", {item("Bord", 1, cents(125000)), taxRow("Moms 25 %", 25)}, false, "1,562.50"},
         {"1002", "Invoice", "C1", many, false, nullptr},
-        {"1003", "Credit invoice", "C1",
-         {item("Maskin", 8, cents(99999999)), item("Frakt", 1, cents(7)), taxRow("Moms 25 %", 25)}, false,
+        {"1003",
+         "Credit invoice",
+         "C1",
+         {item("Maskin", 8, cents(99999999)), item("Frakt", 1, cents(7)), taxRow("Moms 25 %", 25)},
+         false,
          "-9,999,999.99"},
         {"1004", "Receipt", "C1", {item("Skruv", 3, cents(1217)), taxRow("Moms 25 %", 25)}, true, "46.00"},
-        {"1005", "Invoice", "C2", {item("Consulting", 10, cents(120000), "h"), taxRow("Omvänd skattskyldighet", 0)},
-         false, "12,000.00"},
+        {"1005",
+         "Invoice",
+         "C2",
+         {item("Consulting", 10, cents(120000), "h"), taxRow("Omvänd skattskyldighet", 0)},
+         false,
+         "12,000.00"},
     };
 }
 
@@ -75,7 +82,8 @@ QString xmlValue(const QByteArray& xml, const QString& name)
 
 QString printedTotal(const QString& pdfText)
 {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Total:\\s*(-?[\\d,]+\\.\\d\\d)")).match(pdfText);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Total:\\s*(-?[\\d,]+\\.\\d\\d)")).match(pdfText);
     return m.captured(1);
 }
 
@@ -92,7 +100,8 @@ protected:
     {
         QStringList pdfs;
         for (const Case& c : cases()) {
-            saveInvoice(QString::fromLatin1(c.no), QString::fromLatin1(c.kind), QString::fromLatin1(c.customer), c.rows);
+            saveInvoice(QString::fromLatin1(c.no), QString::fromLatin1(c.kind), QString::fromLatin1(c.customer),
+                        c.rows);
             setRounding(c.rounding);
             const QString base = program.path() + QStringLiteral("/out/") + QString::fromLatin1(c.no);
             QDir().mkpath(program.path() + QStringLiteral("/out"));
@@ -104,7 +113,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(EInvoiceExport, TheXmlAmountsAreThePrintedTotalsToTheCent)
 {
@@ -140,9 +149,8 @@ TEST_F(EInvoiceExport, TheHybridPdfShowsExactlyThePagesOfThePlainOne)
     const QString hybrid = program.path() + QStringLiteral("/hybrid.pdf");
     invoicing::exportSavedInvoice(*session, QStringLiteral("1002"), hybrid);
 
-    const invoicing::SavedInvoice saved =
-        invoicing::loadSavedInvoice(*session, QStringLiteral("1002"), QStringLiteral("Tack för ert köp!"), false,
-                                    QStringLiteral("Other"));
+    const invoicing::SavedInvoice saved = invoicing::loadSavedInvoice(
+        *session, QStringLiteral("1002"), QStringLiteral("Tack för ert köp!"), false, QStringLiteral("Other"));
     report::ListDataSource rows;
     invoicing::fillLayoutRows(rows, saved.rows);
     const QString plain = program.path() + QStringLiteral("/plain.pdf");
@@ -151,7 +159,8 @@ TEST_F(EInvoiceExport, TheHybridPdfShowsExactlyThePagesOfThePlainOne)
     const QStringList plainPages = testsupport::pdfPageTexts(plain);
     ASSERT_EQ(plainPages.size(), 2);  // 27 rows: 20 on the first page
     EXPECT_EQ(testsupport::pdfPageTexts(hybrid), plainPages);
-    EXPECT_TRUE(plainPages.join(QString()).contains(QStringLiteral("Ωμέγα widget")));  // Greek is in the fonts everywhere
+    EXPECT_TRUE(
+        plainPages.join(QString()).contains(QStringLiteral("Ωμέγα widget")));  // Greek is in the fonts everywhere
     const QString fonts = testsupport::pdfFonts(hybrid);
     EXPECT_FALSE(fonts.contains(QRegularExpression(QStringLiteral("\\s+no\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))))
         << fonts.toStdString();
@@ -222,11 +231,14 @@ TEST_F(EInvoiceExport, TheRegistersFolderExportIsAllOrNothing)
     saveInvoice(QStringLiteral("3001"), QStringLiteral("Invoice"), QStringLiteral("C1"), cases()[0].rows);
     saveInvoice(QStringLiteral("3002/B"), QStringLiteral("Receipt"), QStringLiteral("C2"), cases()[0].rows);
     saveInvoice(QStringLiteral("3003"), QStringLiteral("Invoice"), QStringLiteral("C1"), cases()[0].rows, false);
-    saveInvoice(QStringLiteral("3004"), QStringLiteral("Invoice"), QStringLiteral("C1"), {item("Bord", 1, cents(1000))});
+    saveInvoice(QStringLiteral("3004"), QStringLiteral("Invoice"), QStringLiteral("C1"),
+                {item("Bord", 1, cents(1000))});
     session.reset();
     const QString folder = program.path() + QStringLiteral("/sent");
     QDir().mkpath(folder);
-    const auto files = [&] { return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden); };
+    const auto files = [&] {
+        return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
 
     platform::RecordingProgressService progress;
     platform::ScopedProgressService scoped(progress);
@@ -236,7 +248,8 @@ TEST_F(EInvoiceExport, TheRegistersFolderExportIsAllOrNothing)
     EXPECT_EQ(files(), (QStringList{"3001.pdf", "3002_B.pdf"}));
     EXPECT_EQ(done.unprinted, QStringList{"3003"});
     EXPECT_EQ(progress.lastTotal, 3);
-    EXPECT_TRUE(invoicing::folderExportMessage(done, folder).contains(QStringLiteral("Left out, not printed yet: 3003")));
+    EXPECT_TRUE(
+        invoicing::folderExportMessage(done, folder).contains(QStringLiteral("Left out, not printed yet: 3003")));
 
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);

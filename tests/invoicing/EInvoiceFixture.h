@@ -34,7 +34,10 @@ inline SavedRow taxRow(const QString& description, double percent)
 {
     return SavedRow{QStringLiteral("Tax"), description, percent, QStringLiteral("%"), std::nullopt};
 }
-inline SavedRow textRow(const QString& description) { return SavedRow{QString(), description, std::nullopt, QString(), std::nullopt}; }
+inline SavedRow textRow(const QString& description)
+{
+    return SavedRow{QString(), description, std::nullopt, QString(), std::nullopt};
+}
 inline core::Money cents(std::int64_t c) { return core::Money::fromCents(c); }
 
 class EInvoiceTest : public ::testing::Test {
@@ -45,10 +48,15 @@ protected:
         core::StartupValues& v = core::startupValues();
         v.setProgramFolder(program.path());
         v.countryCode = QStringLiteral("Other");
-        v.company = core::CompanyData{QStringLiteral("Nordvik Trä & Järn AB"), QStringLiteral("NORDVIK"),
-                                      QStringLiteral("Hamngatan 12"), QStringLiteral("Göteborg"),
-                                      QStringLiteral("411 06"), QString(), QStringLiteral("+46 31 123 45"),
-                                      QString(), QStringLiteral("faktura@nordvik.test"),
+        v.company = core::CompanyData{QStringLiteral("Nordvik Trä & Järn AB"),
+                                      QStringLiteral("NORDVIK"),
+                                      QStringLiteral("Hamngatan 12"),
+                                      QStringLiteral("Göteborg"),
+                                      QStringLiteral("411 06"),
+                                      QString(),
+                                      QStringLiteral("+46 31 123 45"),
+                                      QString(),
+                                      QStringLiteral("faktura@nordvik.test"),
                                       QStringLiteral("Bankgiro 123-4567")};
         v.company.vatNo = QStringLiteral("SE556677889901");
         v.company.countryIso = QStringLiteral("SE");
@@ -68,8 +76,11 @@ protected:
             double percent;
             const char* category;
             const char* reason;
-        } rates[] = {{"Moms 25 %", 25, "", ""},  {"Moms 12 %", 12, "S", ""}, {"Moms 6 %", 6, "", ""},
-                     {"Tidningar 0 %", 0, "", ""}, {"Utbildning", 0, "E", "Momsfri utbildning, 3 kap. 8 § ML"},
+        } rates[] = {{"Moms 25 %", 25, "", ""},
+                     {"Moms 12 %", 12, "S", ""},
+                     {"Moms 6 %", 6, "", ""},
+                     {"Tidningar 0 %", 0, "", ""},
+                     {"Utbildning", 0, "E", "Momsfri utbildning, 3 kap. 8 § ML"},
                      {"Omvänd skattskyldighet", 0, "AE", ""}};
         for (const auto& r : rates) {
             taxes.append();
@@ -110,8 +121,8 @@ protected:
 
     // A saved head with its rows, as the editor saves a printed invoice (sums are recomputed
     // on export, so none are stored).
-    void saveInvoice(const QString& no, const QString& kind, const QString& customerNo, const std::vector<SavedRow>& rows,
-                     bool printed = true)
+    void saveInvoice(const QString& no, const QString& kind, const QString& customerNo,
+                     const std::vector<SavedRow>& rows, bool printed = true)
     {
         data::Table heads(*session, QStringLiteral("IHead"));
         heads.open();
@@ -121,8 +132,9 @@ protected:
         heads.fieldByName("Invoice date").setDate(core::Date::fromYmd(2024, 5, 17));
         heads.fieldByName("Due").setDate(core::Date::fromYmd(2024, 6, 16));
         heads.fieldByName("Customer no").setString(customerNo);
-        heads.fieldByName("Customer").setString(customerNo == QLatin1String("C2") ? QStringLiteral("Müller Maschinenbau GmbH")
-                                                                                   : QStringLiteral("Smith & Söner <Bygg> \"AB\""));
+        heads.fieldByName("Customer")
+            .setString(customerNo == QLatin1String("C2") ? QStringLiteral("Müller Maschinenbau GmbH")
+                                                         : QStringLiteral("Smith & Söner <Bygg> \"AB\""));
         heads.fieldByName("Address line 1").setString(QStringLiteral("Storgatan 1"));
         heads.fieldByName("Address line 2").setString(QStringLiteral("503 30 Borås"));
         heads.fieldByName("Your reference").setString(QStringLiteral("Åsa Öberg"));
@@ -159,4 +171,4 @@ protected:
     std::unique_ptr<data::Session> session;
 };
 
-} // namespace einvoicetest
+}  // namespace einvoicetest

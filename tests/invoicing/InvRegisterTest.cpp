@@ -1,3 +1,4 @@
+#include "invoicing/InvRegister.h"
 #include "app/Start.h"
 #include "core/Date.h"
 #include "core/Money.h"
@@ -6,7 +7,6 @@
 #include "data/KeyFile.h"
 #include "data/Session.h"
 #include "data/Table.h"
-#include "invoicing/InvRegister.h"
 #include "invoicing/qrInvList.h"
 #include "platform/Help.h"
 #include "platform/Messages.h"
@@ -220,7 +220,7 @@ Date Mar() { return Date::fromYmd(2024, 3, 10); }
 Date Apr() { return Date::fromYmd(2024, 4, 10); }
 Date May() { return Date::fromYmd(2024, 5, 10); }
 
-} // namespace
+}  // namespace
 
 TEST_F(InvRegisterTest, OpensOnTheCurrentInvoicesInDateOrderWithTheRowsOfTheFirst)
 {
@@ -361,8 +361,7 @@ TEST_F(InvRegisterTest, ColumnTitlesSortTheHeads)
     } cases[] = {
         {"Customer", {"alpha", "Bravo", "Charlie"}},  // the customer order ignores case
         {"Total", {"alpha", "Charlie", "Bravo"}},     // any other title: by date
-        {"Invoice no", {"Bravo", "Charlie", "alpha"}},
-        {"Document", {"alpha", "Charlie", "Bravo"}},
+        {"Invoice no", {"Bravo", "Charlie", "alpha"}},   {"Document", {"alpha", "Charlie", "Bravo"}},
         {"Invoice date", {"alpha", "Charlie", "Bravo"}},
     };
     for (const auto& c : cases) {
@@ -510,7 +509,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(InvListTest, HeadsAndRowsStandAtTheirPositions)
 {
@@ -564,7 +563,7 @@ TEST_F(InvListTest, HeadsAndRowsStandAtTheirPositions)
     const struct {
         const char* name;
         double left;
-    } rowFields[] = {{"qrdbItem", 7.9}, {"qrdbCode", 15.9}, {"qrdbDescription", 37.0}, {"qrdbQty", 101.9},
+    } rowFields[] = {{"qrdbItem", 7.9},   {"qrdbCode", 15.9},   {"qrdbDescription", 37.0}, {"qrdbQty", 101.9},
                      {"qrdbUnit", 112.4}, {"qrdbPrice", 121.7}, {"qrdbSum", 158.8}};
     for (const auto& f : rowFields) {
         const report::Placement p = pages.placementsNamed(QLatin1String(f.name)).at(0);

@@ -42,7 +42,7 @@ namespace invoicetest {
 // What happens in the preview when the editor shows an invoice.
 struct PreviewAnswer {
     enum Kind { Close, PrintAll, PrintRange };
-    PreviewAnswer(Kind k = Close, const QString& from = {}, const QString& to = {}) : kind(k), from(from), to(to) {}
+    PreviewAnswer(Kind k = Close, const QString& from = {}, const QString& to = {}) : kind(k), from(from), to(to) { }
     Kind kind;
     QString printer = QStringLiteral("PDF file");
     QString from, to;
@@ -266,4 +266,4 @@ private:
     std::unique_ptr<report::ScopedPreviewInterface> m_preview;
 };
 
-} // namespace invoicetest
+}  // namespace invoicetest

@@ -11,9 +11,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+using core::Money;
 using invoicetest::InvoiceEditorTest;
 using invoicetest::PreviewAnswer;
-using core::Money;
 
 namespace {
 
@@ -24,7 +24,7 @@ QString todayNumber(int counter, const QString& format = QStringLiteral("yyyy-MM
     return invoicing::invoiceNumber(core::Date::today(), format, counter);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(InvoiceEditorTest, OpensLockedWithNothingToSaveOrPrint)
 {
@@ -48,9 +48,9 @@ TEST_F(InvoiceEditorTest, EverythingFitsAScreen800PixelsWide)
     platform::setScreenSizeForTests(platform::ScreenSize{800, 600});
     TfmInvoice& e = openEditor();
     QApplication::processEvents();
-    for (QWidget* w : std::initializer_list<QWidget*>{e.gdInvoiceRows, e.btnNewInvoice, e.btnOpen, e.btnPrint, e.btnAbort,
-                                                      e.btnAddRow, e.btnDeleterow, e.btnProducts, e.btnCustomers,
-                                                      e.btnTaxes}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{e.gdInvoiceRows, e.btnNewInvoice, e.btnOpen, e.btnPrint, e.btnAbort,
+                                         e.btnAddRow, e.btnDeleterow, e.btnProducts, e.btnCustomers, e.btnTaxes}) {
         const QRect inWindow(w->mapTo(&e, QPoint(0, 0)), w->size());
         EXPECT_LE(inWindow.right(), 799) << w->objectName().toStdString();
         EXPECT_GE(inWindow.left(), 0) << w->objectName().toStdString();
@@ -128,13 +128,17 @@ TEST_F(InvoiceEditorTest, RowSumsTaxesAndTotalAreExactProductsRoundedOnce)
     TfmInvoice& e = openEditor();
     newInvoice(QStringLiteral("1"));
     data::Table& rows = e.invoiceRows();
-    struct Row { const char* code; const char* qty; const char* unit; const char* price; const char* sum; };
+    struct Row {
+        const char* code;
+        const char* qty;
+        const char* unit;
+        const char* price;
+        const char* sum;
+    };
     // Floating point gave 7.03 and -10.01 for the first two: 7.035 and -10.005 are ties.
     const Row typed[] = {
-        {"P1", "7", "pcs", "1.005", "7.04"},
-        {"P2", "0.5", "pcs", "-20.01", "-10.00"},
-        {"P3", "1.005", "pcs", "7", "7.04"},
-        {"P4", "1.5", "pcs", "0.25", "0.38"},
+        {"P1", "7", "pcs", "1.005", "7.04"},     {"P2", "0.5", "pcs", "-20.01", "-10.00"},
+        {"P3", "1.005", "pcs", "7", "7.04"},     {"P4", "1.5", "pcs", "0.25", "0.38"},
         {"Tax", "12.5", "%", nullptr, "0.5575"},  // 12.5 % of 4.46
         {"P5", "3", "h", "0.335", "1.00"},        // 1.005 to the even cent
         {"Tax", "7.7", "%", nullptr, "0.077"},
@@ -273,7 +277,8 @@ TEST_F(InvoiceEditorTest, NumbersCountOnWithinADayAndRestartTheNextDay)
     EXPECT_EQ(settingsFile().readString("Invoice", "LastDate", ""), core::Date::today().format(iso));
 
     // Written on another day, the counter starts again at 1.
-    writeSettings("[Invoice]\nAutonum=1\nLastDate=" + core::Date::today().addDays(-1).format(iso).toUtf8() + "\nLastNo=9\n");
+    writeSettings("[Invoice]\nAutonum=1\nLastDate=" + core::Date::today().addDays(-1).format(iso).toUtf8()
+                  + "\nLastNo=9\n");
     openEditor();
     newInvoice(QStringLiteral("1"));
     EXPECT_EQ(editor->edInvNo->text(), todayNumber(1));
@@ -379,7 +384,8 @@ TEST_F(InvoiceEditorTest, PreviewClosedOrAPageRangeLeavesTheInvoiceUnprinted)
     typeRow(QStringLiteral("P1"), QStringLiteral("Widget"), QStringLiteral("1"), QString(), QStringLiteral("5"));
     leaveRowsGrid();
 
-    for (PreviewAnswer answer : {PreviewAnswer{PreviewAnswer::Close}, PreviewAnswer{PreviewAnswer::PrintRange, "1", "1"}}) {
+    for (PreviewAnswer answer :
+         {PreviewAnswer{PreviewAnswer::Close}, PreviewAnswer{PreviewAnswer::PrintRange, "1", "1"}}) {
         answerPreview(answer);
         e.btnPrint->click();
         EXPECT_FALSE(e.IsPrinted);
@@ -629,7 +635,8 @@ TEST_F(InvoiceEditorTest, APrintedNumberIsNeverGivenAgain)
     // A counter that fell behind (a settings file put back from a copy) passes over the
     // numbers the saved invoices hold.
     dropEditor();
-    writeSettings("[Invoice]\nAutonum=1\nLastDate=" + core::Date::today().format("yyyy-MM-dd").toUtf8() + "\nLastNo=1\n");
+    writeSettings("[Invoice]\nAutonum=1\nLastDate=" + core::Date::today().format("yyyy-MM-dd").toUtf8()
+                  + "\nLastNo=1\n");
     openEditor();
     printOne();
     EXPECT_EQ(savedNumbers(), (QStringList{todayNumber(1), todayNumber(2), todayNumber(3)}));
@@ -709,7 +716,7 @@ void setRowsDiskFull(TfmInvoice& e, bool full)
     set.open();
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(InvoiceEditorTest, APrintedInvoiceWhoseSavingFailedStaysUntilItIsSaved)
 {
@@ -809,7 +816,8 @@ TEST_F(InvoiceEditorTest, SaveAsPdfWritesAnEInvoiceOnlyWhenTheCompanyDataAllowsA
     e.mnSavePdfClick();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Plain);
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("lacks the country"))) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("lacks the country")))
+        << messages.shown[0].text.toStdString();
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_FALSE(hasInvoiceXml());
 

@@ -28,20 +28,43 @@ struct Spot {
 
 // The design positions of the title band (left, top in mm within the band).
 const Spot kMetricTitle[] = {
-    {"Logga", 1.3, 1.1},          {"qrlbShortName", 11.5, 4.4},     {"qrlbInvoice", 115.1, 2.2},
-    {"qrlbInvoiceNo", 115.8, 8.4}, {"qrlbCustNo1", 105.4, 14.3},      {"qrlbCustNo2", 128.5, 14.3},
-    {"qrlbCust", 84.9, 25.4},      {"qrlbAddressRow1", 84.9, 31.8},   {"qrlbAddressRow2", 84.9, 38.1},
-    {"qrlbAddressRow3", 84.9, 44.5}, {"qrlbDate1", 0.2, 33.5},        {"qrlbDate2", 23.2, 33.3},
-    {"qrlbDueDate1", 0.9, 37.9},   {"qrlbDueDate2", 23.2, 37.9},      {"qrlbYourReference1", 0.0, 57.1},
-    {"qrlbYourReference2", 26.5, 57.1}, {"qrlbOurReference1", 0.0, 62.6}, {"qrlbOurReference2", 26.5, 62.6},
+    {"Logga", 1.3, 1.1},
+    {"qrlbShortName", 11.5, 4.4},
+    {"qrlbInvoice", 115.1, 2.2},
+    {"qrlbInvoiceNo", 115.8, 8.4},
+    {"qrlbCustNo1", 105.4, 14.3},
+    {"qrlbCustNo2", 128.5, 14.3},
+    {"qrlbCust", 84.9, 25.4},
+    {"qrlbAddressRow1", 84.9, 31.8},
+    {"qrlbAddressRow2", 84.9, 38.1},
+    {"qrlbAddressRow3", 84.9, 44.5},
+    {"qrlbDate1", 0.2, 33.5},
+    {"qrlbDate2", 23.2, 33.3},
+    {"qrlbDueDate1", 0.9, 37.9},
+    {"qrlbDueDate2", 23.2, 37.9},
+    {"qrlbYourReference1", 0.0, 57.1},
+    {"qrlbYourReference2", 26.5, 57.1},
+    {"qrlbOurReference1", 0.0, 62.6},
+    {"qrlbOurReference2", 26.5, 62.6},
 };
 const Spot kUsTitle[] = {
-    {"Logga", 1.3, 1.1},          {"qrlbShortName", 10.4, 2.2},     {"qrlbInvoice", 114.7, 2.2},
-    {"qrlbInvoiceNo", 116.6, 8.4}, {"qrlbCustNo1", 105.4, 14.3},      {"qrlbCustNo2", 128.5, 14.3},
-    {"qrlbCust", 77.2, 26.5},      {"qrlbAddressRow1", 77.2, 32.9},   {"qrlbAddressrow2", 77.2, 39.2},
-    {"qrlbDate1", 0.2, 33.5},      {"qrlbDate2", 22.7, 33.3},         {"qrlbDueDate1", 0.0, 38.6},
-    {"qrlbDueDate2", 22.5, 38.6},  {"qrlbYourReference1", 0.0, 51.6}, {"qrlbYourReference2", 26.5, 51.6},
-    {"qrlbOurReference1", 0.0, 57.1}, {"qrlbOurReference2", 26.5, 57.1},
+    {"Logga", 1.3, 1.1},
+    {"qrlbShortName", 10.4, 2.2},
+    {"qrlbInvoice", 114.7, 2.2},
+    {"qrlbInvoiceNo", 116.6, 8.4},
+    {"qrlbCustNo1", 105.4, 14.3},
+    {"qrlbCustNo2", 128.5, 14.3},
+    {"qrlbCust", 77.2, 26.5},
+    {"qrlbAddressRow1", 77.2, 32.9},
+    {"qrlbAddressrow2", 77.2, 39.2},
+    {"qrlbDate1", 0.2, 33.5},
+    {"qrlbDate2", 22.7, 33.3},
+    {"qrlbDueDate1", 0.0, 38.6},
+    {"qrlbDueDate2", 22.5, 38.6},
+    {"qrlbYourReference1", 0.0, 51.6},
+    {"qrlbYourReference2", 26.5, 51.6},
+    {"qrlbOurReference1", 0.0, 57.1},
+    {"qrlbOurReference2", 26.5, 57.1},
 };
 
 // The left positions the envelope sides give; the address column differs by layout.
@@ -50,15 +73,24 @@ QMap<QString, double> envelopeLefts(const QString& side, bool us)
     const bool right = side == QLatin1String("Right side");
     const double address = right ? (us ? 77.2 : 84.9) : 0.0;
     return {
-        {"qrlbDate1", right ? 0.0 : 132.3},          {"qrlbDueDate1", right ? 0.0 : 132.3},
-        {"qrlbDate2", right ? 20.9 : 153.2},         {"qrlbDueDate2", right ? 20.9 : 153.2},
-        {"qrlbCust", address},                       {"qrlbAddressRow1", address},
-        {"qrlbAddressRow2", address},                {"qrlbAddressrow2", address},
-        {"qrlbAddressRow3", address},                {"qrlbInvoice", right ? 114.7 : 11.0},
-        {"qrlbInvoiceNo", right ? 114.7 : 11.0},     {"qrlbShortName", right ? 11.0 : 121.3},
-        {"Logga", right ? 1.1 : 121.3},              {"qrlbYourReference1", right ? 0.0 : 97.0},
-        {"qrlbOurReference1", right ? 0.0 : 97.0},   {"qrlbYourReference2", right ? 26.5 : 123.5},
-        {"qrlbOurReference2", right ? 26.5 : 123.5}, {"qrlbCustNo1", right ? 105.8 : 4.4},
+        {"qrlbDate1", right ? 0.0 : 132.3},
+        {"qrlbDueDate1", right ? 0.0 : 132.3},
+        {"qrlbDate2", right ? 20.9 : 153.2},
+        {"qrlbDueDate2", right ? 20.9 : 153.2},
+        {"qrlbCust", address},
+        {"qrlbAddressRow1", address},
+        {"qrlbAddressRow2", address},
+        {"qrlbAddressrow2", address},
+        {"qrlbAddressRow3", address},
+        {"qrlbInvoice", right ? 114.7 : 11.0},
+        {"qrlbInvoiceNo", right ? 114.7 : 11.0},
+        {"qrlbShortName", right ? 11.0 : 121.3},
+        {"Logga", right ? 1.1 : 121.3},
+        {"qrlbYourReference1", right ? 0.0 : 97.0},
+        {"qrlbOurReference1", right ? 0.0 : 97.0},
+        {"qrlbYourReference2", right ? 26.5 : 123.5},
+        {"qrlbOurReference2", right ? 26.5 : 123.5},
+        {"qrlbCustNo1", right ? 105.8 : 4.4},
         {"qrlbCustNo2", right ? 129.0 : 27.6},
     };
 }
@@ -83,7 +115,7 @@ void expectTitleSpot(const report::ReportPrinter& pages, const Spot& spot, doubl
 
 // The rows of another source, without telling how many there are (as a cursor may not).
 struct UncountedRows : report::DataSource {
-    explicit UncountedRows(report::DataSource& rows) : rows(rows) {}
+    explicit UncountedRows(report::DataSource& rows) : rows(rows) { }
     void first() override { rows.first(); }
     void next() override { rows.next(); }
     bool eof() const override { return rows.eof(); }
@@ -112,7 +144,7 @@ QList<int> rowsWithLineUnder(InvoiceLayout& layout)
     return lined;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(LayoutTest, TitleElementsStandWhereTheLayoutAndEnvelopeSidePutThem)
 {
@@ -139,8 +171,10 @@ TEST_F(LayoutTest, TitleElementsStandWhereTheLayoutAndEnvelopeSidePutThem)
                 EXPECT_NEAR(band.rectMm.width(), us ? 180.9 : 174.8, kMm);
                 EXPECT_NEAR(band.rectMm.height(), us ? 63.5 : 69.7, kMm);
 
-                const bool placedBySide = envelope == QLatin1String("Right side") || envelope == QLatin1String("Left side");
-                const QMap<QString, double> moved = placedBySide ? envelopeLefts(envelope, us) : QMap<QString, double>();
+                const bool placedBySide =
+                    envelope == QLatin1String("Right side") || envelope == QLatin1String("Left side");
+                const QMap<QString, double> moved =
+                    placedBySide ? envelopeLefts(envelope, us) : QMap<QString, double>();
                 const auto spots = us ? std::span<const Spot>(kUsTitle) : std::span<const Spot>(kMetricTitle);
                 for (const Spot& spot : spots) {
                     if (QLatin1String(spot.name) == QLatin1String(withLogo ? "qrlbShortName" : "Logga")) {
@@ -262,14 +296,10 @@ TEST(InvoiceRowText, NumbersInTheirDisplayFormsAndNothingForEmptyValues)
         const char* text;
     };
     const Case cases[] = {
-        {"Qty", 3.0, "3"},
-        {"Qty", 1.5, "1.5"},
-        {"Qty", QVariant(), ""},
-        {"Price", QVariant::fromValue(core::Money::fromCents(123456)), "$1,234.56"},
-        {"Price", 0.125, "$0.12"},
-        {"Sum", QVariant::fromValue(core::Money::fromCents(-20000)), "($200.00)"},
-        {"Sum", QVariant(), ""},
-        {"Code", QStringLiteral("P1"), "P1"},
+        {"Qty", 3.0, "3"},         {"Qty", 1.5, "1.5"},
+        {"Qty", QVariant(), ""},   {"Price", QVariant::fromValue(core::Money::fromCents(123456)), "$1,234.56"},
+        {"Price", 0.125, "$0.12"}, {"Sum", QVariant::fromValue(core::Money::fromCents(-20000)), "($200.00)"},
+        {"Sum", QVariant(), ""},   {"Code", QStringLiteral("P1"), "P1"},
         {"Unit", QString(), ""},
     };
     for (const Case& c : cases)
@@ -330,7 +360,8 @@ TEST_F(LayoutTest, CaptionsPrintOnlyBesideAValue)
     layout.fill(values, rows);
     ASSERT_TRUE(layout.report().prepare());
     const report::ReportPrinter& pages = layout.report().printer();
-    for (const char* gone : {"qrlbYourReference1", "qrlbYourReference2", "qrlbCustNo1", "qrlbCustNo2", "qrlbFax1", "qrlbBank1"})
+    for (const char* gone :
+         {"qrlbYourReference1", "qrlbYourReference2", "qrlbCustNo1", "qrlbCustNo2", "qrlbFax1", "qrlbBank1"})
         EXPECT_FALSE(printed(pages, 1, QLatin1String(gone))) << gone;
     EXPECT_EQ(placed(pages, 1, QStringLiteral("qrlbOurReference1")).text, QStringLiteral("Our reference:"));
     EXPECT_EQ(placed(pages, 1, QStringLiteral("qrlbOurReference2")).text, QStringLiteral("Bob Jones"));
@@ -387,8 +418,10 @@ TEST_F(LayoutTest, FooterCityLineLeavesAnEmptyStateOutOnlyOnTheMetricLayout)
         const double footerTop = (c.us ? 279.4 : 297.0) - 15 - 15.4;
         EXPECT_NEAR(city.rectMm.left(), kLeftMargin, kMm);
         EXPECT_NEAR(city.rectMm.top(), footerTop + 10.6, kMm);
-        EXPECT_NEAR(placed(pages, 1, QStringLiteral("qrlbEmail")).rectMm.left(), kLeftMargin + (c.us ? 76.5 : 69.5), kMm);
-        EXPECT_NEAR(placed(pages, 1, QStringLiteral("qrlbBank2")).rectMm.left(), kLeftMargin + (c.us ? 144.2 : 138.5), kMm);
+        EXPECT_NEAR(placed(pages, 1, QStringLiteral("qrlbEmail")).rectMm.left(), kLeftMargin + (c.us ? 76.5 : 69.5),
+                    kMm);
+        EXPECT_NEAR(placed(pages, 1, QStringLiteral("qrlbBank2")).rectMm.left(), kLeftMargin + (c.us ? 144.2 : 138.5),
+                    kMm);
         EXPECT_EQ(placed(pages, 1, QStringLiteral("qrlbName")).text, QStringLiteral("Northwind Traders"));
     }
 }

@@ -33,7 +33,9 @@ TEST(InvoiceNumbering, DaysThatSpellTheSameDigitsNeverShareANumber)
     // Unsaved numbers are not in the way: a number never printed may be given again.
     saved.clear();
     counter = DayCounter{};
-    EXPECT_EQ(give(Date::fromYmd(2004, 5, 17)), "51704" "1");
+    EXPECT_EQ(give(Date::fromYmd(2004, 5, 17)),
+              "51704"
+              "1");
 }
 
 TEST(InvoiceNumbering, TheCounterDaySurvivesAChangeOfTheDateFormat)

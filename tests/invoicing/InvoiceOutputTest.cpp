@@ -1,7 +1,7 @@
 // What leaves the invoice layouts: the after-print signal only for a whole printed
 // invoice, and the PDF export read back with poppler's tools.
-#include "LayoutFixture.h"
 #include "invoicing/InvoiceOutput.h"
+#include "LayoutFixture.h"
 #include "invoicing/qrInvoiceM.h"
 #include "invoicing/qrInvoiceUS.h"
 #include "report/PreviewInterface.h"
@@ -46,7 +46,7 @@ protected:
     QTemporaryDir out;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(InvoiceOutputTest, AfterPrintRunsOnlyWhenTheWholeInvoiceGoesToAPrinter)
 {
@@ -97,13 +97,44 @@ TEST_F(InvoiceOutputTest, PdfExportIsTheMetricLayoutWhateverTheCountry)
     EXPECT_NEAR(info->pageSizePt.width(), 595, 1);  // A4, not letter
     EXPECT_NEAR(info->pageSizePt.height(), 842, 1);
     const QString text = testsupport::pdfText(pdf);
-    for (const char* expected :
-         {"Invoice", "200405173", "Customer no:", "1047", "Smith & Co", "1 Main Road", "4000 Riverton",
-          "Invoice date:", "2004-05-17", "Due date:", "2004-06-16", "Your reference:", "Anna Smith", "Our reference:",
-          "Bob Jones", "Item", "Description", "Garden chair, teak", "25.00", "100.00", "VAT", "37.50",
-          "Total:", "187.50", "Terms:", "30", "days net.", "Thank you for your order", "Please pay in time",
-          "Northwind Traders", "12 Harbour Street", "Springfield, IL, 62701", "Phone", "555-0100", "Fax.",
-          "sales@northwind.test", "Bank", "Bank of Springfield"})
+    for (const char* expected : {"Invoice",
+                                 "200405173",
+                                 "Customer no:",
+                                 "1047",
+                                 "Smith & Co",
+                                 "1 Main Road",
+                                 "4000 Riverton",
+                                 "Invoice date:",
+                                 "2004-05-17",
+                                 "Due date:",
+                                 "2004-06-16",
+                                 "Your reference:",
+                                 "Anna Smith",
+                                 "Our reference:",
+                                 "Bob Jones",
+                                 "Item",
+                                 "Description",
+                                 "Garden chair, teak",
+                                 "25.00",
+                                 "100.00",
+                                 "VAT",
+                                 "37.50",
+                                 "Total:",
+                                 "187.50",
+                                 "Terms:",
+                                 "30",
+                                 "days net.",
+                                 "Thank you for your order",
+                                 "Please pay in time",
+                                 "Northwind Traders",
+                                 "12 Harbour Street",
+                                 "Springfield, IL, 62701",
+                                 "Phone",
+                                 "555-0100",
+                                 "Fax.",
+                                 "sales@northwind.test",
+                                 "Bank",
+                                 "Bank of Springfield"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("Discount"))) << "discounts never print";
     EXPECT_FALSE(text.contains(QLatin1String("NORTHWIND"))) << "the logo prints instead of the short name";

@@ -25,10 +25,15 @@ protected:
     {
         core::StartupValues& v = core::startupValues();
         v.setProgramFolder(folder.path());
-        v.company = core::CompanyData{QStringLiteral("Northwind Traders"), QStringLiteral("NORTHWIND"),
-                                      QStringLiteral("12 Harbour Street"), QStringLiteral("Springfield"),
-                                      QStringLiteral("62701"), QStringLiteral("IL"), QStringLiteral("555-0100"),
-                                      QStringLiteral("555-0101"), QStringLiteral("sales@northwind.test"),
+        v.company = core::CompanyData{QStringLiteral("Northwind Traders"),
+                                      QStringLiteral("NORTHWIND"),
+                                      QStringLiteral("12 Harbour Street"),
+                                      QStringLiteral("Springfield"),
+                                      QStringLiteral("62701"),
+                                      QStringLiteral("IL"),
+                                      QStringLiteral("555-0100"),
+                                      QStringLiteral("555-0101"),
+                                      QStringLiteral("sales@northwind.test"),
                                       QStringLiteral("Bank of Springfield 1234-5678")};
         platform::SystemFormats formats;
         formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -62,8 +67,8 @@ protected:
         return v;
     }
 
-    void addRow(const QString& item, const QString& code, const QString& description, QVariant qty,
-                const QString& unit, QVariant price, QVariant sum)
+    void addRow(const QString& item, const QString& code, const QString& description, QVariant qty, const QString& unit,
+                QVariant price, QVariant sum)
     {
         rows.addRow({item, code, description, qty, unit, price, QVariant(), sum});
     }
@@ -100,4 +105,4 @@ inline bool printed(const report::ReportPrinter& pages, int page, const QString&
     return pages.placement(page, name).has_value();
 }
 
-} // namespace layouttest
+}  // namespace layouttest

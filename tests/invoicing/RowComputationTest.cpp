@@ -1,5 +1,5 @@
-#include "invoicing/InvoiceRules.h"
 #include "invoicing/RowComputation.h"
+#include "invoicing/InvoiceRules.h"
 
 #include <gtest/gtest.h>
 
@@ -36,22 +36,30 @@ __extension__ typedef __int128 Wide;
 std::int64_t roundHalfEven(Wide n, Wide d)
 {
     Wide q = n / d, r = n % d;
-    if (r < 0) r = -r;
+    if (r < 0)
+        r = -r;
     if (2 * r > d || (2 * r == d && q % 2 != 0))
         q += n < 0 ? -1 : 1;
     return static_cast<std::int64_t>(q);
 }
 
-} // namespace
+}  // namespace
 
 TEST(RowComputation, OrdinaryRowsRoundToCentsTiesToEven)
 {
     const std::tuple<double, const char*, const char*> cases[] = {
-        {3, "12.50", "37.50"}, {1.5, "0.25", "0.38"}, {1, "0.125", "0.12"}, {1, "0.135", "0.14"},
-        {-2, "10", "-20"},     {2, "-0.005", "-0.01"},
+        {3, "12.50", "37.50"},
+        {1.5, "0.25", "0.38"},
+        {1, "0.125", "0.12"},
+        {1, "0.135", "0.14"},
+        {-2, "10", "-20"},
+        {2, "-0.005", "-0.01"},
         // The exact products 7.035 and -10.005 are ties: floating point gave 7.03 and -10.01.
-        {7, "1.005", "7.04"},  {0.5, "-20.01", "-10.00"}, {1.005, "7", "7.04"},
-        {0.1, "0.05", "0"},    {999999, "999999", "999998000001"},
+        {7, "1.005", "7.04"},
+        {0.5, "-20.01", "-10.00"},
+        {1.005, "7", "7.04"},
+        {0.1, "0.05", "0"},
+        {999999, "999999", "999998000001"},
     };
     for (const auto& [qty, price, sum] : cases) {
         std::vector<RowAmounts> rows{row(qty, price)};
@@ -119,8 +127,8 @@ TEST(RowComputation, RandomInvoicesAgreeWithADecimalOracle)
                 const int qty = qtyThousandths(rng);
                 const std::int64_t price = priceRaw(rng);
                 // The quantity as typed: its decimal text read into a double.
-                rows.push_back(RowAmounts{"P", "pcs", QString::number(qty / 1000.0, 'f', 3).toDouble(),
-                                          Money::fromRaw(price), {}});
+                rows.push_back(RowAmounts{
+                    "P", "pcs", QString::number(qty / 1000.0, 'f', 3).toDouble(), Money::fromRaw(price), {}});
                 const std::int64_t cents = roundHalfEven(Wide(qty) * price, 1000 * 100);
                 expected.push_back(cents * 100);
                 block += cents * 100;
@@ -179,7 +187,8 @@ TEST(RowComputation, TotalIsTheExactSumOfManyRandomRows)
 TEST(InvoiceRules, NumbersStandardInvoicesAndSaveTargets)
 {
     EXPECT_EQ(invoicing::invoiceNumber(core::Date::fromYmd(2004, 5, 17), "yyyy-MM-dd", 3), QStringLiteral("200405173"));
-    EXPECT_EQ(invoicing::invoiceNumber(core::Date::fromYmd(2004, 5, 17), "yyyy-MM-dd", 10), QStringLiteral("2004051710"));
+    EXPECT_EQ(invoicing::invoiceNumber(core::Date::fromYmd(2004, 5, 17), "yyyy-MM-dd", 10),
+              QStringLiteral("2004051710"));
     EXPECT_EQ(invoicing::invoiceNumber(core::Date::fromYmd(2004, 3, 5), "dd.MM.yyyy", 1), QStringLiteral("050320041"));
     EXPECT_EQ(invoicing::invoiceNumber(core::Date::fromYmd(2004, 3, 5), "M/d/yyyy", 1), QStringLiteral("3520041"));
 
@@ -205,6 +214,7 @@ TEST(InvoiceRules, LimitChecks)
     EXPECT_EQ(invoicing::checkPriceLimit(500000, 2), LimitBreach::None);
     EXPECT_EQ(invoicing::checkPriceLimit(1000000, 2), LimitBreach::Price);
     EXPECT_EQ(invoicing::limitMessage(LimitBreach::Quantity), QStringLiteral("Please, not more than 999 999"));
-    EXPECT_EQ(invoicing::limitMessage(LimitBreach::PriceWithLargeQuantity), QStringLiteral("Please, not more than 99 999:-"));
+    EXPECT_EQ(invoicing::limitMessage(LimitBreach::PriceWithLargeQuantity),
+              QStringLiteral("Please, not more than 99 999:-"));
     EXPECT_EQ(invoicing::limitMessage(LimitBreach::Price), QStringLiteral("Please, not more than 999 999:-"));
 }

@@ -22,7 +22,7 @@ void write(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-} // namespace
+}  // namespace
 
 TEST(FileCopy, TheOldFileStaysWholeUntilTheNewOneReplacesItInOneStep)
 {

@@ -15,7 +15,8 @@ TEST(SystemFormats, TestsCanSetTheLocaleAndHelpersFollowIt)
 
     EXPECT_EQ(platform::formatDate(core::Date::fromYmd(2026, 12, 15)), QStringLiteral("15.12.2026"));
     EXPECT_EQ(platform::parseDate(QStringLiteral("1.2.2026")), core::Date::fromYmd(2026, 2, 1));
-    EXPECT_EQ(platform::formatCurrency(*platform::parseMoney(QStringLiteral("-1234,5"))), QStringLiteral("-1.234,50 €"));
+    EXPECT_EQ(platform::formatCurrency(*platform::parseMoney(QStringLiteral("-1234,5"))),
+              QStringLiteral("-1.234,50 €"));
     EXPECT_EQ(platform::parseNumber(QStringLiteral("12,5")), 12.5);
     EXPECT_FALSE(platform::parseNumber(QStringLiteral("12.5")).has_value());  // the other separator
     EXPECT_FALSE(platform::parseNumber(QStringLiteral("abc")).has_value());
@@ -100,8 +101,10 @@ TEST(Screen, WindowsAreFittedInsideTheAvailableAreaFrameIncluded)
 
 TEST(Launcher, AProgramThatEndsWithAFailureCountsAsNotStarted)
 {
-    EXPECT_TRUE(platform::startProgram(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}, QString()));
-    EXPECT_FALSE(platform::startProgram(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 4")}, QString()));
+    EXPECT_TRUE(
+        platform::startProgram(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")}, QString()));
+    EXPECT_FALSE(
+        platform::startProgram(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 4")}, QString()));
     EXPECT_FALSE(platform::startProgram(QStringLiteral("no-such-program-here"), {}, QString()));
 }
 
@@ -140,12 +143,14 @@ TEST(Modal, TestHandlersDriveNestedDialogs)
 
 TEST(Messages, AShortMessageStillShowsItsWholeTitle)
 {
-    for (const QString& caption : {QStringLiteral("Confirm"), QStringLiteral("A rather long caption of a message box")}) {
+    for (const QString& caption :
+         {QStringLiteral("Confirm"), QStringLiteral("A rather long caption of a message box")}) {
         const auto box = platform::makeMessageBox(QMessageBox::Question, caption, QStringLiteral("Exit?"),
                                                   QMessageBox::Yes | QMessageBox::No);
         box->show();
         QApplication::processEvents();
-        EXPECT_GE(box->width(), QFontMetrics(QApplication::font()).horizontalAdvance(caption) + platform::TitleBarButtonsWidth)
+        EXPECT_GE(box->width(),
+                  QFontMetrics(QApplication::font()).horizontalAdvance(caption) + platform::TitleBarButtonsWidth)
             << caption.toStdString();
         box->hide();
     }

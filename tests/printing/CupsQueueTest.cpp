@@ -40,8 +40,8 @@ QString pendingJobs()
             return ::testing::AssertionSuccess();
         QThread::msleep(100);
     }
-    return ::testing::AssertionFailure() << "no job arrived in " << kJobFile.toStdString() << "; pending: "
-                                         << pendingJobs().toStdString();
+    return ::testing::AssertionFailure() << "no job arrived in " << kJobFile.toStdString()
+                                         << "; pending: " << pendingJobs().toStdString();
 }
 
 ::testing::AssertionResult noOldJob()
@@ -123,4 +123,4 @@ TEST(CupsQueue, JobsArriveWithTheirPagesOnTheirOwnPaper)
     }
 }
 
-} // namespace
+}  // namespace

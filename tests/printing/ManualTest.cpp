@@ -49,10 +49,10 @@ TEST(Manual, ContentsGiveThePageOfEveryTopicOfTheHelpFile)
 
 TEST(Manual, AFolderThatCannotBeWrittenIsReported)
 {
-    const printing::ManualResult result =
-        printing::writeManual(QStringLiteral("<h2>Topic</h2><p>Text</p>"), QStringLiteral("/proc/no/such/Zovidu.pdf"), {});
+    const printing::ManualResult result = printing::writeManual(QStringLiteral("<h2>Topic</h2><p>Text</p>"),
+                                                                QStringLiteral("/proc/no/such/Zovidu.pdf"), {});
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(QStringLiteral("/proc/no/such/Zovidu.pdf")));
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 // The progress over a report's preparation for the preview: its steps, Cancel, and the
 // question at the thousandth page.
+#include "printing/PreparationProgress.h"
 #include "platform/Messages.h"
 #include "platform/Progress.h"
-#include "printing/PreparationProgress.h"
 #include "report/DataSource.h"
 #include "report/Report.h"
 #include "report/ReportPrinter.h"
@@ -65,4 +65,4 @@ TEST_F(PreparationProgressTest, CancelStopsTheReport)
     EXPECT_EQ(progress.lastDone, 100);
 }
 
-} // namespace
+}  // namespace

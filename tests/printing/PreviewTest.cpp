@@ -1,9 +1,9 @@
 // The preview window: captions, page buttons, status bar, keys and zoom steps.
+#include "printing/Preview.h"
 #include "PrintingFixtures.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
 #include "printing/PageView.h"
-#include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "report/ReportPrinter.h"
 
@@ -101,9 +101,8 @@ TEST(Preview, ZoomStepsAndLimits)
         int afterOne;
         int afterTwo;
     };
-    const Case cases[] = {{100, true, 110, 120}, {20, false, 10, 10}, {17, false, 7, 7},
-                          {1985, true, 1995, 1995}, {2000, true, 2000, 2000}, {12, false, 2, 2},
-                          {11, false, 11, 11}};
+    const Case cases[] = {{100, true, 110, 120},    {20, false, 10, 10}, {17, false, 7, 7},  {1985, true, 1995, 1995},
+                          {2000, true, 2000, 2000}, {12, false, 2, 2},   {11, false, 11, 11}};
     ScreenForTests screen;
     PagedReport paged(1);
     previewModally(paged.report, [&](TfrmNetScapePreview& w) {
@@ -203,7 +202,7 @@ TEST(Preview, WindowShownWithoutWaitingKeepsItsPagesAndFreesItselfOnClose)
     EXPECT_TRUE(window.isNull());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -240,4 +239,4 @@ TEST(Preview, PageViewDrawsThePageInItsOwnColoursOnTheDarkDesk)
     EXPECT_EQ(nearBlackPixels(shown), nearBlackPixels(direct));
 }
 
-} // namespace
+}  // namespace

@@ -123,9 +123,10 @@ TEST(PrintFromPreview, ARangeThatSelectsNoPageSaysSo)
         printThroughPreview(paged.report, pageRange(kPdfFile, QLatin1String(from), QLatin1String(to)), {});
         ASSERT_EQ(messages.shown.size(), 1) << from << " to " << to;
         EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Warning);
-        EXPECT_EQ(messages.shown[0].text, QStringLiteral("Pages %1 to %2 select no page of this report (it has 3). "
-                                                         "Nothing was printed.")
-                                              .arg(QLatin1String(from), QLatin1String(to)));
+        EXPECT_EQ(messages.shown[0].text,
+                  QStringLiteral("Pages %1 to %2 select no page of this report (it has 3). "
+                                 "Nothing was printed.")
+                      .arg(QLatin1String(from), QLatin1String(to)));
     }
 }
 
@@ -141,4 +142,4 @@ TEST(PrintFromPreview, AFailedPrintIsReportedAndRaisesNoAfterPrint)
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("The report could not be printed on PDF file."));
 }
 
-} // namespace
+}  // namespace

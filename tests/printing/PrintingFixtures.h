@@ -32,7 +32,7 @@ struct PagedReport {
     }
 };
 
-} // namespace printingtest
+}  // namespace printingtest
 
 #include "platform/FileDialogs.h"
 #include "platform/Modal.h"
@@ -59,7 +59,7 @@ struct PrintChoice {
     QString from;
     QString to;
     int copies = 1;
-    bool ok = true;      // OK, else Abort
+    bool ok = true;  // OK, else Abort
 };
 
 inline PrintChoice allPages(const QString& printer, int copies = 1) { return {printer, false, {}, {}, copies, true}; }
@@ -101,4 +101,4 @@ inline int printThroughPreview(report::Report& r, const PrintChoice& choice, std
     return asked;
 }
 
-} // namespace printingtest
+}  // namespace printingtest

@@ -1,9 +1,9 @@
 // The printer dialog on its own: what it shows when it opens, its page boxes, the driver
 // probe and what it hands back.
+#include "printing/SelectPrinter.h"
 #include "PrintingFixtures.h"
 #include "platform/Modal.h"
 #include "printing/PrinterList.h"
-#include "printing/SelectPrinter.h"
 #include "report/ReportPrinter.h"
 
 #include <QComboBox>
@@ -163,4 +163,4 @@ TEST(SelectPrinter, DriverProbeTellsWhetherThePrinterMakesCopiesAndChangesNothin
     });
 }
 
-} // namespace
+}  // namespace

@@ -70,4 +70,4 @@ TEST_F(ExpectedTest, ActivationCountsAgainOnlyAfterTheInvoicesChanged)
     EXPECT_EQ(progress.captions.size(), 2);
 }
 
-} // namespace
+}  // namespace

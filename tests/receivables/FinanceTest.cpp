@@ -107,7 +107,7 @@ void setDelay(receivablestest::ReceivablesTest&, data::Session& s, const QString
     q.execute();
 }
 
-} // namespace
+}  // namespace
 
 TEST(FinanceInterest, SimpleInterestOverA360DayYearToFourDecimals)
 {

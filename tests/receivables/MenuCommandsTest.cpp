@@ -42,11 +42,12 @@ TEST_F(MenuCommandsTest, TheInvoicingMenuOpensPaymentsRemindersAndExpectedPaymen
             ASSERT_TRUE(command->isEnabled()) << command->objectName().toStdString();
             command->trigger();
         }
-        EXPECT_EQ(shown, (QStringList{"fmRegpayments Register payments", "fmReminders Reminders",
-                                      "fmExpected Expected payments"}));
+        EXPECT_EQ(
+            shown,
+            (QStringList{"fmRegpayments Register payments", "fmReminders Reminders", "fmExpected Expected payments"}));
         EXPECT_EQ(expected, QStringLiteral("500.00"));
     }
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
-} // namespace
+}  // namespace

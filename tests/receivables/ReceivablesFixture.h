@@ -154,7 +154,8 @@ protected:
         for (q.first(); !q.eof(); q.next()) {
             QStringList dates;
             for (const char* f : {"Date 1", "Date 2", "Date 3"})
-                dates << (q.fieldByName(f).isNull() ? QStringLiteral("-") : platform::formatDate(q.fieldByName(f).asDate()));
+                dates << (q.fieldByName(f).isNull() ? QStringLiteral("-")
+                                                    : platform::formatDate(q.fieldByName(f).asDate()));
             rows << q.fieldByName("Source").asString() + QStringLiteral(": ") + dates.join(QStringLiteral(", "));
         }
         return rows;
@@ -164,7 +165,8 @@ protected:
     {
         data::Session s(QStringLiteral("sCheckReminders"), folder.dataFolder());
         data::Query q(s);
-        q.setSql(QStringLiteral("INSERT INTO REMINDERS (Source, \"Date 1\", \"Date 2\", \"Date 3\") VALUES (:S, :D1, :D2, :D3)"));
+        q.setSql(QStringLiteral(
+            "INSERT INTO REMINDERS (Source, \"Date 1\", \"Date 2\", \"Date 3\") VALUES (:S, :D1, :D2, :D3)"));
         q.setParam("S", source);
         q.setParam("D1", d1 ? data::Value(*d1) : data::Value());
         q.setParam("D2", d2 ? data::Value(*d2) : data::Value());
@@ -214,4 +216,4 @@ private:
     std::unique_ptr<report::ScopedPreviewInterface> m_preview;
 };
 
-} // namespace receivablestest
+}  // namespace receivablestest

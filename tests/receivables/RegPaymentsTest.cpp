@@ -92,7 +92,8 @@ TEST_F(RegPaymentsTest, DaysLateCountFromTheDueDateToThePaymentDate)
 {
     addHeads({{.number = QStringLiteral("1001"), .total = m("800"), .due = Date::fromYmd(2024, 3, 10)}});
     auto w = open();
-    const std::pair<const char*, const char*> cases[] = {{"2024-03-25", "15"}, {"2024-03-05", "-5"}, {"2024-03-10", "0"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"2024-03-25", "15"}, {"2024-03-05", "-5"}, {"2024-03-10", "0"}};
     for (const auto& [paid, days] : cases) {
         typeAndLeave(w->edDate, QLatin1String(paid), w->edAmount);
         EXPECT_EQ(w->edDelayed->text(), QLatin1String(days)) << paid;
@@ -111,7 +112,7 @@ TEST_F(RegPaymentsTest, AnInvalidDateIsClearedAndRegisterThenStopsWithoutTouchin
     typeAndLeave(w->edDate, QStringLiteral("2024-03-25"), w->edAmount);
     typeAndLeave(w->edDate, QStringLiteral("2024-02-30"), w->edAmount);
     EXPECT_EQ(w->edDate->text(), QString());
-    EXPECT_TRUE(w->edDate->hasFocus());                    // back for another try
+    EXPECT_TRUE(w->edDate->hasFocus());                     // back for another try
     EXPECT_EQ(w->edDelayed->text(), QStringLiteral("15"));  // as it was
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("'2024-02-30' is not a valid date")});
 
@@ -154,13 +155,17 @@ TEST_F(RegPaymentsTest, AnAmountThatIsNoNumberKeepsTheRestAndIsNotRegistered)
 
 TEST_F(RegPaymentsTest, EveryAmountTheBoxTakesCanBeRegisteredAndPastTheRangeNothingIs)
 {
-    struct Case { const char* total; const char* amount; const char* rest; };
+    struct Case {
+        const char* total;
+        const char* amount;
+        const char* rest;
+    };
     const Case cases[] = {
         {"150000000000000", "99.99", "149999999999900.01"},
         {"800", "899999999999999.99", "-899999999999199.99"},
         {"800", "922337203685477.58", "-922337203684677.58"},
-        {"800", "922337203685478", nullptr},                    // the amount itself is past the range
-        {"922337203685477", "-1000", nullptr},                  // the rest would be
+        {"800", "922337203685478", nullptr},    // the amount itself is past the range
+        {"922337203685477", "-1000", nullptr},  // the rest would be
         {"-922337203685477", "922337203685477", nullptr},
     };
     int n = 0;
@@ -206,8 +211,14 @@ TEST_F(RegPaymentsTest, OnlyOpenPrintedInvoicesOfRealCustomersAreListed)
 {
     addHeads({
         {.number = QStringLiteral("1"), .customer = QStringLiteral("Smith & Co"), .invoiceDate = daysAgo(9)},
-        {.document = QStringLiteral("Credit invoice"), .number = QStringLiteral("2"), .total = m("-200"), .invoiceDate = daysAgo(8)},
-        {.document = QStringLiteral("Receipt"), .number = QStringLiteral("3"), .paid = daysAgo(7), .invoiceDate = daysAgo(7)},
+        {.document = QStringLiteral("Credit invoice"),
+         .number = QStringLiteral("2"),
+         .total = m("-200"),
+         .invoiceDate = daysAgo(8)},
+        {.document = QStringLiteral("Receipt"),
+         .number = QStringLiteral("3"),
+         .paid = daysAgo(7),
+         .invoiceDate = daysAgo(7)},
         {.number = QStringLiteral("4"), .customer = QStringLiteral("Standard")},
         {.number = QStringLiteral("5"), .customer = QStringLiteral("STANDARD SHOP")},
         {.number = QStringLiteral("6"), .customer = QStringLiteral("sTaNdArDx")},
@@ -220,9 +231,9 @@ TEST_F(RegPaymentsTest, OnlyOpenPrintedInvoicesOfRealCustomersAreListed)
     // In invoice date order; an archive date of day 0 is none.
     EXPECT_EQ(listed(*w), (QStringList{"1", "2", "3", "9", "10"}));
     // Titles with an order of their own sort by it; "Total" and "Rest" by invoice date.
-    const std::pair<const char*, const char*> titles[] = {
-        {"Customer", "Customer"}, {"Due", "Due"}, {"Document", "Document"}, {"Invoice no", "Invoice no"},
-        {"Total", "Invoice date"}, {"Rest", "Invoice date"}};
+    const std::pair<const char*, const char*> titles[] = {{"Customer", "Customer"},  {"Due", "Due"},
+                                                          {"Document", "Document"},  {"Invoice no", "Invoice no"},
+                                                          {"Total", "Invoice date"}, {"Rest", "Invoice date"}};
     for (const auto& [title, index] : titles) {
         w->gdInvHTitleClick(QLatin1String(title));
         EXPECT_EQ(w->invoiceHeads().indexName(), QLatin1String(index)) << title;
@@ -241,4 +252,4 @@ TEST_F(RegPaymentsTest, AnEmptyListProposesNothingAndRegistersNothing)
     EXPECT_EQ(head(QStringLiteral("1")).at("Paid"), data::Value());
 }
 
-} // namespace
+}  // namespace

@@ -28,20 +28,39 @@ struct Spot {
 };
 
 const Spot kMetricTitle[] = {
-    {"Logga", 1.3, 1.1},           {"qrlbShortName", 11.5, 4.4},      {"qrlbInvoice", 114.7, 2.2},
-    {"qrlbInvoiceNo", 116.6, 8.4}, {"qrlbCustNo1", 105.4, 14.3},      {"qrlbCustNo2", 128.5, 14.3},
-    {"qrlbCust", 84.9, 25.4},      {"qrlbAddressRow1", 84.9, 31.8},   {"qrlbAddressRow2", 84.9, 38.1},
-    {"qrlbAddressRow3", 84.9, 44.5}, {"qrlbDate1", 0.2, 33.5},        {"qrlbDate2", 10.8, 33.3},
-    {"qrlbYourReference1", 0.0, 57.1}, {"qrlbYourReference2", 26.5, 57.1},
-    {"qrlbOurReference1", 0.0, 62.6},  {"qrlbOurReference2", 26.5, 62.6},
+    {"Logga", 1.3, 1.1},
+    {"qrlbShortName", 11.5, 4.4},
+    {"qrlbInvoice", 114.7, 2.2},
+    {"qrlbInvoiceNo", 116.6, 8.4},
+    {"qrlbCustNo1", 105.4, 14.3},
+    {"qrlbCustNo2", 128.5, 14.3},
+    {"qrlbCust", 84.9, 25.4},
+    {"qrlbAddressRow1", 84.9, 31.8},
+    {"qrlbAddressRow2", 84.9, 38.1},
+    {"qrlbAddressRow3", 84.9, 44.5},
+    {"qrlbDate1", 0.2, 33.5},
+    {"qrlbDate2", 10.8, 33.3},
+    {"qrlbYourReference1", 0.0, 57.1},
+    {"qrlbYourReference2", 26.5, 57.1},
+    {"qrlbOurReference1", 0.0, 62.6},
+    {"qrlbOurReference2", 26.5, 62.6},
 };
 const Spot kUsTitle[] = {
-    {"Logga", 1.3, 1.1},           {"qrlbShortName", 10.4, 2.2},      {"qrlbInvoice", 114.7, 2.2},
-    {"qrlbInvoiceNo", 116.6, 8.4}, {"qrlbCustNo1", 105.4, 14.3},      {"qrlbCustNo2", 128.5, 14.3},
-    {"qrlbCust", 77.2, 26.5},      {"qrlbAddressRow1", 77.2, 32.9},   {"qrlbAddressrow2", 77.2, 39.2},
-    {"qrlbDate1", 0.2, 33.5},      {"qrlbDate2", 10.4, 33.3},
-    {"qrlbYourReference1", 0.0, 51.6}, {"qrlbYourReference2", 26.5, 51.6},
-    {"qrlbOurReference1", 0.0, 57.1},  {"qrlbOurReference2", 26.5, 57.1},
+    {"Logga", 1.3, 1.1},
+    {"qrlbShortName", 10.4, 2.2},
+    {"qrlbInvoice", 114.7, 2.2},
+    {"qrlbInvoiceNo", 116.6, 8.4},
+    {"qrlbCustNo1", 105.4, 14.3},
+    {"qrlbCustNo2", 128.5, 14.3},
+    {"qrlbCust", 77.2, 26.5},
+    {"qrlbAddressRow1", 77.2, 32.9},
+    {"qrlbAddressrow2", 77.2, 39.2},
+    {"qrlbDate1", 0.2, 33.5},
+    {"qrlbDate2", 10.4, 33.3},
+    {"qrlbYourReference1", 0.0, 51.6},
+    {"qrlbYourReference2", 26.5, 51.6},
+    {"qrlbOurReference1", 0.0, 57.1},
+    {"qrlbOurReference2", 26.5, 57.1},
 };
 
 // The left positions the envelope sides give.
@@ -50,14 +69,22 @@ QMap<QString, double> envelopeLefts(const QString& side, bool us)
     const bool right = side == QLatin1String("Right side");
     const double address = right ? (us ? 77.2 : 84.9) : 0.0;
     return {
-        {"qrlbDate1", right ? 0.0 : 132.3},          {"qrlbDate2", right ? 17.6 : 149.9},
-        {"qrlbCust", address},                       {"qrlbAddressRow1", address},
-        {"qrlbAddressRow2", address},                {"qrlbAddressrow2", address},
-        {"qrlbAddressRow3", address},                {"qrlbInvoice", right ? 114.7 : 11.0},
-        {"qrlbInvoiceNo", right ? 116.9 : 13.2},     {"qrlbShortName", right ? 11.0 : 121.3},
-        {"Logga", right ? 1.1 : 121.3},              {"qrlbYourReference1", right ? 0.0 : 97.0},
-        {"qrlbOurReference1", right ? 0.0 : 97.0},   {"qrlbYourReference2", right ? 26.5 : 123.5},
-        {"qrlbOurReference2", right ? 26.5 : 123.5}, {"qrlbCustNo1", right ? 105.8 : 4.4},
+        {"qrlbDate1", right ? 0.0 : 132.3},
+        {"qrlbDate2", right ? 17.6 : 149.9},
+        {"qrlbCust", address},
+        {"qrlbAddressRow1", address},
+        {"qrlbAddressRow2", address},
+        {"qrlbAddressrow2", address},
+        {"qrlbAddressRow3", address},
+        {"qrlbInvoice", right ? 114.7 : 11.0},
+        {"qrlbInvoiceNo", right ? 116.9 : 13.2},
+        {"qrlbShortName", right ? 11.0 : 121.3},
+        {"Logga", right ? 1.1 : 121.3},
+        {"qrlbYourReference1", right ? 0.0 : 97.0},
+        {"qrlbOurReference1", right ? 0.0 : 97.0},
+        {"qrlbYourReference2", right ? 26.5 : 123.5},
+        {"qrlbOurReference2", right ? 26.5 : 123.5},
+        {"qrlbCustNo1", right ? 105.8 : 4.4},
         {"qrlbCustNo2", right ? 129.0 : 27.6},
     };
 }
@@ -68,10 +95,15 @@ protected:
     {
         core::StartupValues& v = core::startupValues();
         v.setProgramFolder(folder.path());
-        v.company = core::CompanyData{QStringLiteral("Northwind Traders"), QStringLiteral("NORTHWIND"),
-                                      QStringLiteral("12 Harbour Street"), QStringLiteral("Springfield"),
-                                      QStringLiteral("62701"), QString(), QStringLiteral("555-0100"),
-                                      QString(), QStringLiteral("sales@northwind.test"),
+        v.company = core::CompanyData{QStringLiteral("Northwind Traders"),
+                                      QStringLiteral("NORTHWIND"),
+                                      QStringLiteral("12 Harbour Street"),
+                                      QStringLiteral("Springfield"),
+                                      QStringLiteral("62701"),
+                                      QString(),
+                                      QStringLiteral("555-0100"),
+                                      QString(),
+                                      QStringLiteral("sales@northwind.test"),
                                       QStringLiteral("Bank of Springfield 1234-5678")};
         platform::SystemFormats formats;
         formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -137,7 +169,7 @@ protected:
     testsupport::TempProgramFolder folder;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ReminderLayoutTest, TitleElementsStandWhereTheLayoutAndEnvelopeSidePutThem)
 {
@@ -159,7 +191,8 @@ TEST_F(ReminderLayoutTest, TitleElementsStandWhereTheLayoutAndEnvelopeSidePutThe
                 EXPECT_NEAR(band.rectMm.width(), us ? 180.8 : 174.8, kMm);
                 EXPECT_NEAR(band.rectMm.height(), us ? 63.5 : 69.7, kMm);
 
-                const QMap<QString, double> moved = envelope.isEmpty() ? QMap<QString, double>() : envelopeLefts(envelope, us);
+                const QMap<QString, double> moved =
+                    envelope.isEmpty() ? QMap<QString, double>() : envelopeLefts(envelope, us);
                 const auto spots = us ? std::span<const Spot>(kUsTitle) : std::span<const Spot>(kMetricTitle);
                 for (const Spot& spot : spots) {
                     const QString name = QLatin1String(spot.name);
@@ -229,9 +262,14 @@ TEST_F(ReminderLayoutTest, InvoiceBandAndFooterStandWhereTheLayoutPutsThem)
             const char* name;
             double left;
             double top;
-        } footer[] = {{"qrlbName", 0, 2.2},       {"qrlbAddress", 0, 6.4},          {"qrlbCity", 0, 10.6},
-                      {"qrlbPhone1", 76.5, 1.8},  {"qrlbPhone2", 85.8, 1.8},        {"qrlbEmail", 76.5, 10.6},
-                      {"qrlbBank1", 135.6, us ? 1.8 : 0.7}, {"qrlbBank2", us ? 144.2 : 144.4, us ? 1.8 : 0.7}};
+        } footer[] = {{"qrlbName", 0, 2.2},
+                      {"qrlbAddress", 0, 6.4},
+                      {"qrlbCity", 0, 10.6},
+                      {"qrlbPhone1", 76.5, 1.8},
+                      {"qrlbPhone2", 85.8, 1.8},
+                      {"qrlbEmail", 76.5, 10.6},
+                      {"qrlbBank1", 135.6, us ? 1.8 : 0.7},
+                      {"qrlbBank2", us ? 144.2 : 144.4, us ? 1.8 : 0.7}};
         for (const auto& f : footer) {
             SCOPED_TRACE(f.name);
             const report::Placement p = placed(pages, QLatin1String(f.name));
@@ -247,13 +285,21 @@ TEST_F(ReminderLayoutTest, TitleAndInvoiceBandShowTheReminderAndTheBalance)
 {
     TfmqrReminderM layout;
     const report::ReportPrinter& pages = prepared(layout, sample());
-    const std::pair<const char*, const char*> texts[] = {
-        {"qrlbInvoice", "REMINDER 2"}, {"qrlbInvoiceNo", "1047-R2"},  {"qrlbDate2", "2004-06-30"},
-        {"qrlbShortName", "NORTHWIND"}, {"qrlbCustNo2", "42"},        {"qrlbCust", "Smith & Co"},
-        {"qrlbAddressRow3", "4000 Riverton"}, {"qrlbYourReference2", "Anna Smith"},
-        {"qrlbOurReference2", "Bob Jones"},   {"qrlbInvNo", "1047"},  {"qrlbInvDate", "2004-05-17"},
-        {"qrlbInvDue", "2004-06-16"},  {"qrlbInvTot", "50.00"},       {"PsQRMemo1", "Please pay."},
-        {"qrlbCity", "Springfield, 62701"}};
+    const std::pair<const char*, const char*> texts[] = {{"qrlbInvoice", "REMINDER 2"},
+                                                         {"qrlbInvoiceNo", "1047-R2"},
+                                                         {"qrlbDate2", "2004-06-30"},
+                                                         {"qrlbShortName", "NORTHWIND"},
+                                                         {"qrlbCustNo2", "42"},
+                                                         {"qrlbCust", "Smith & Co"},
+                                                         {"qrlbAddressRow3", "4000 Riverton"},
+                                                         {"qrlbYourReference2", "Anna Smith"},
+                                                         {"qrlbOurReference2", "Bob Jones"},
+                                                         {"qrlbInvNo", "1047"},
+                                                         {"qrlbInvDate", "2004-05-17"},
+                                                         {"qrlbInvDue", "2004-06-16"},
+                                                         {"qrlbInvTot", "50.00"},
+                                                         {"PsQRMemo1", "Please pay."},
+                                                         {"qrlbCity", "Springfield, 62701"}};
     for (const auto& [name, text] : texts)
         EXPECT_EQ(placed(pages, QLatin1String(name)).text, QLatin1String(text)) << name;
     EXPECT_EQ(layout.report().title, QStringLiteral("REMINDER 2 1047-R2"));

@@ -47,8 +47,7 @@ protected:
     static void select(TfmReminders& w, const QString& number)
     {
         data::Query& q = w.overdueList();
-        for (q.first(); !q.eof() && q.fieldByName("Invoice no").asString() != number; q.next()) {
-        }
+        for (q.first(); !q.eof() && q.fieldByName("Invoice no").asString() != number; q.next()) { }
         ASSERT_FALSE(q.eof()) << number.toStdString() << " is not listed";
     }
     QString printedText() const { return testsupport::pdfText(pdfPath()); }
@@ -59,12 +58,25 @@ TEST_F(RemindersTest, OnlyUnsettledPrintedInvoicesDueLongerAgoThanTheFirstRemind
     addHeads({
         {.number = QStringLiteral("A11"), .total = m("100"), .due = daysAgo(11)},
         {.number = QStringLiteral("A10"), .total = m("100"), .due = daysAgo(10)},
-        {.document = QStringLiteral("Credit invoice"), .number = QStringLiteral("C"), .total = m("-100"), .due = daysAgo(40)},
-        {.document = QStringLiteral("Receipt"), .number = QStringLiteral("R"), .total = m("100"), .due = daysAgo(40), .paid = daysAgo(40)},
+        {.document = QStringLiteral("Credit invoice"),
+         .number = QStringLiteral("C"),
+         .total = m("-100"),
+         .due = daysAgo(40)},
+        {.document = QStringLiteral("Receipt"),
+         .number = QStringLiteral("R"),
+         .total = m("100"),
+         .due = daysAgo(40),
+         .paid = daysAgo(40)},
         {.number = QString(), .total = m("100"), .due = daysAgo(40), .printed = false},
         {.number = QStringLiteral("ARCH"), .total = m("100"), .due = daysAgo(40), .archived = daysAgo(1)},
-        {.number = QStringLiteral("STD"), .customer = QStringLiteral("STANDARD SHOP"), .total = m("100"), .due = daysAgo(40)},
-        {.number = QStringLiteral("std"), .customer = QStringLiteral("standard"), .total = m("100"), .due = daysAgo(40)},
+        {.number = QStringLiteral("STD"),
+         .customer = QStringLiteral("STANDARD SHOP"),
+         .total = m("100"),
+         .due = daysAgo(40)},
+        {.number = QStringLiteral("std"),
+         .customer = QStringLiteral("standard"),
+         .total = m("100"),
+         .due = daysAgo(40)},
         {.number = QStringLiteral("SKIP"), .total = m("100"), .due = daysAgo(40), .reminder = 4},
         {.number = QStringLiteral("PAID"), .total = m("100"), .due = daysAgo(40), .rest = m("0"), .paid = daysAgo(2)},
         {.number = QStringLiteral("OVER"), .total = m("100"), .due = daysAgo(40), .rest = m("-5"), .paid = daysAgo(2)},
@@ -109,9 +121,10 @@ TEST_F(RemindersTest, TheFirstReminderIsPrintedWithTheEditedTextAndRecordedForTo
     EXPECT_EQ(w->overdueList().fieldByName("Date 1").asDate(), today());
 
     const QString text = printedText();
-    for (const QString& expected : {QStringLiteral("REMINDER 1"), QStringLiteral("1047-R1"), date(today()),
-                                    QStringLiteral("Dear customer,"), QStringLiteral("please settle invoice 1047 this week."),
-                                    QStringLiteral("800.00"), QStringLiteral("8001 Cape Town")})
+    for (const QString& expected :
+         {QStringLiteral("REMINDER 1"), QStringLiteral("1047-R1"), date(today()), QStringLiteral("Dear customer,"),
+          QStringLiteral("please settle invoice 1047 this week."), QStringLiteral("800.00"),
+          QStringLiteral("8001 Cape Town")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in:\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("We miss your payment")));
     // The text in the settings stays as it was.
@@ -139,7 +152,10 @@ TEST_F(RemindersTest, APreviewClosedOrAPageRangePrintedRecordsNothing)
 
 TEST_F(RemindersTest, TheSecondReminderIsProposedWithAHintBeforeItsDayAndTheBalanceIsTheRest)
 {
-    addHeads({{.number = QStringLiteral("1047"), .total = m("800"), .due = daysAgo(15), .rest = m("50"),
+    addHeads({{.number = QStringLiteral("1047"),
+               .total = m("800"),
+               .due = daysAgo(15),
+               .rest = m("50"),
                .paid = daysAgo(3)}});
     addReminderRow(QStringLiteral("1047"), daysAgo(4));
     auto w = open();
@@ -193,9 +209,10 @@ TEST_F(RemindersTest, AfterThreeRemindersPrintWarnsAndOnlySkipRemains)
     EXPECT_FALSE(w->printViewShown());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Warning);
-    EXPECT_EQ(messages.shown[0].text,
-              QStringLiteral("You have already printed 3 reminders for this invoice!\r\nSkip it to remove from it the list "
-                             "and take other\r\n actions  to get it settled."));
+    EXPECT_EQ(
+        messages.shown[0].text,
+        QStringLiteral("You have already printed 3 reminders for this invoice!\r\nSkip it to remove from it the list "
+                       "and take other\r\n actions  to get it settled."));
     EXPECT_EQ(previewsShown(), 0);
 }
 
@@ -209,8 +226,9 @@ TEST_F(RemindersTest, SkipAskedNoChangesNothingAndYesTakesTheInvoiceOffForGood)
     EXPECT_EQ(listed(*w), (QStringList{"1047", "1048"}));
     EXPECT_TRUE(head(QStringLiteral("1047")).at("Reminder").isNull());
     w->btnSkip->click();
-    EXPECT_EQ(messages.texts(), (QStringList{"Remove this invoice from the list of delayed payments?",
-                                             "Remove this invoice from the list of delayed payments?"}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Remove this invoice from the list of delayed payments?",
+                           "Remove this invoice from the list of delayed payments?"}));
     EXPECT_EQ(listed(*w), QStringList{QStringLiteral("1048")});
     EXPECT_EQ(head(QStringLiteral("1047")).at("Reminder"), data::Value(4));
     w->close();
@@ -255,11 +273,20 @@ TEST_F(RemindersTest, ALongListIsReadInTheBackgroundToItsEnd)
 
 TEST_F(RemindersTest, TitleClicksOrderTheListAndOtherTitlesLeaveIt)
 {
-    addHeads({{.number = QStringLiteral("1"), .customer = QStringLiteral("Zeta"), .total = m("10"), .due = daysAgo(20),
+    addHeads({{.number = QStringLiteral("1"),
+               .customer = QStringLiteral("Zeta"),
+               .total = m("10"),
+               .due = daysAgo(20),
                .invoiceDate = daysAgo(40)},
-              {.number = QStringLiteral("2"), .customer = QStringLiteral("Alpha"), .total = m("30"), .due = daysAgo(30),
+              {.number = QStringLiteral("2"),
+               .customer = QStringLiteral("Alpha"),
+               .total = m("30"),
+               .due = daysAgo(30),
                .invoiceDate = daysAgo(35)},
-              {.number = QStringLiteral("3"), .customer = QStringLiteral("Mid"), .total = m("20"), .due = daysAgo(25),
+              {.number = QStringLiteral("3"),
+               .customer = QStringLiteral("Mid"),
+               .total = m("20"),
+               .due = daysAgo(25),
                .invoiceDate = daysAgo(50)}});
     auto w = open();
     EXPECT_EQ(listed(*w), (QStringList{"2", "3", "1"}));
@@ -314,14 +341,15 @@ TEST_F(RemindersTest, AReminderGoesThroughThePreviewToTheRealPrintQueue)
     EXPECT_EQ(reminderRows(), QStringList{"1047: " + date(today()) + ", -, -"});
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(RemindersTest, TheWindowStaysOnTheDesktopThroughAPrintAndItsPreview)
 {
     addHeads({{.number = QStringLiteral("1047"), .total = m("800"), .due = daysAgo(15)}});
     for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
         SCOPED_TRACE(screen.height());
-        platform::setDesktopForTests(platform::Desktop{QRect(QPoint(0, 0), screen - QSize(0, 28)), QMargins(4, 26, 4, 4)});
+        platform::setDesktopForTests(
+            platform::Desktop{QRect(QPoint(0, 0), screen - QSize(0, 28)), QMargins(4, 26, 4, 4)});
         platform::DesktopKeeper keeper;
         auto w = open();
         EXPECT_TRUE(platform::fitsOnDesktop(*w));

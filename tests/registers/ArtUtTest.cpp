@@ -19,17 +19,18 @@ class ArtUtTest : public registerstest::ListPrintoutsTest {
 protected:
     void addProducts()
     {
-        addRows("Products", {{{"Code", "W2"}, {"Description", "Washer"}, {"Unit", "pcs"}, {"Price", "0.25"}},
-                             {{"Code", "B1"},
-                              {"Description", "Bolt"},
-                              {"Unit", "pcs"},
-                              {"Price", "1.5"},
-                              {"Total sales", "300"},
-                              {"Periods sales", "45.5"},
-                              {"Registered", "2023-05-06"},
-                              {"Last invoice", "2024-03-01"}},
-                             {{"Code", "N7"}, {"Description", "Nut"}, {"Unit", "box"}, {"Price", "12"}},
-                             {{"Code", "A0"}, {"Description", "Anchor"}, {"Unit", "pcs"}, {"Price", "3"}}});
+        addRows("Products",
+                {{{"Code", "W2"}, {"Description", "Washer"}, {"Unit", "pcs"}, {"Price", "0.25"}},
+                 {{"Code", "B1"},
+                  {"Description", "Bolt"},
+                  {"Unit", "pcs"},
+                  {"Price", "1.5"},
+                  {"Total sales", "300"},
+                  {"Periods sales", "45.5"},
+                  {"Registered", "2023-05-06"},
+                  {"Last invoice", "2024-03-01"}},
+                 {{"Code", "N7"}, {"Description", "Nut"}, {"Unit", "box"}, {"Price", "12"}},
+                 {{"Code", "A0"}, {"Description", "Anchor"}, {"Unit", "pcs"}, {"Price", "3"}}});
     }
     TfmArtut& open()
     {
@@ -218,4 +219,4 @@ TEST_F(ArtUtTest, WindowPartsAndTheProductRegistersPrintCommand)
     reg.close();
 }
 
-} // namespace
+}  // namespace

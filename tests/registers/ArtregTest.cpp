@@ -101,8 +101,9 @@ TEST_F(ArtregTest, TakenOrMissingCodeIsRefusedWithItsMessageAndKeepsTheWindowOpe
 
 TEST_F(ArtregTest, ResetStatisticsAsksAndMovesPeriodsSalesIntoTotalSales)
 {
-    addRows("Products", {{{"Code", "P1"}, {"Description", "One"}, {"Total sales", "1000"}, {"Periods sales", "250"}},
-                         {{"Code", "P2"}, {"Description", "Two"}, {"Periods sales", "3.25"}}});
+    addRows("Products",
+            {{{"Code", "P1"}, {"Description", "One"}, {"Total sales", "1000"}, {"Periods sales", "250"}},
+             {{"Code", "P2"}, {"Description", "Two"}, {"Periods sales", "3.25"}}});
     TfmArtReg& r = open();
     messages.answers = {false};
     r.mnStatistics->trigger();
@@ -144,8 +145,9 @@ TEST_F(ArtregTest, TitlesSortByCodeOrDescriptionAndDeleteTakesTheCurrentProduct)
 // without a price, the panel showed the other product and the 7 went into it.
 TEST_F(ArtregTest, RefusedPriceKeepsTheUserOnTheNewProductAndNoOtherProductIsTouched)
 {
-    addRows("Products", {{{"Code", "A1"}, {"Description", "Apple"}, {"Price", "2"}},
-                         {{"Code", "B1"}, {"Description", "Banana"}, {"Price", "3"}}});
+    addRows("Products",
+            {{{"Code", "A1"}, {"Description", "Apple"}, {"Price", "2"}},
+             {{"Code", "B1"}, {"Description", "Banana"}, {"Price", "3"}}});
     TfmArtReg& r = open();
     r.btnNy->click();
     typeInto(r.dbedCode, QStringLiteral("X1"));
@@ -162,7 +164,7 @@ TEST_F(ArtregTest, RefusedPriceKeepsTheUserOnTheNewProductAndNoOtherProductIsTou
     EXPECT_EQ(r.dbedCode->text(), QStringLiteral("X1"));  // the panel still shows X1 ...
     EXPECT_EQ(r.table().state(), data::DataSet::State::Insert);
     EXPECT_EQ(grid->currentIndex().row(), grid->tableModel()->rowOfCurrent());  // ... and so does the grid
-    EXPECT_EQ(codes(), (QStringList{"A1", "B1"}));  // X1 is not stored without its price
+    EXPECT_EQ(codes(), (QStringList{"A1", "B1"}));                              // X1 is not stored without its price
 
     // The next keys go into the price of X1, and only there.
     r.dbedPrice->selectAll();
@@ -214,4 +216,4 @@ TEST_F(ArtregTest, WindowParts)
     EXPECT_EQ(r.helpContext(), 35);
 }
 
-} // namespace
+}  // namespace

@@ -19,11 +19,12 @@ protected:
     void SetUp() override
     {
         RegistersTest::SetUp();
-        addRows("Products", {{{"Code", "sc-0"}, {"Description", "Screw"}, {"Unit", "pcs"}, {"Price", "0.10"}},
-                             {{"Code", "Sc-1"}, {"Description", "scissors"}, {"Unit", "pcs"}, {"Price", "7"}},
-                             {{"Code", "SC-2"}, {"Description", "Scale"}, {"Unit", "pcs"}, {"Price", "30"}},
-                             {{"Code", "SA"}, {"Description", "Saw"}, {"Unit", "pcs"}, {"Price", "12.3456"}},
-                             {{"Code", "FREE"}, {"Description", "Sample"}, {"Unit", "box"}}});
+        addRows("Products",
+                {{{"Code", "sc-0"}, {"Description", "Screw"}, {"Unit", "pcs"}, {"Price", "0.10"}},
+                 {{"Code", "Sc-1"}, {"Description", "scissors"}, {"Unit", "pcs"}, {"Price", "7"}},
+                 {{"Code", "SC-2"}, {"Description", "Scale"}, {"Unit", "pcs"}, {"Price", "30"}},
+                 {{"Code", "SA"}, {"Description", "Saw"}, {"Unit", "pcs"}, {"Price", "12.3456"}},
+                 {{"Code", "FREE"}, {"Description", "Sample"}, {"Unit", "box"}}});
     }
     void TearDown() override
     {
@@ -85,8 +86,8 @@ TEST_F(ArtsokTest, TypingSearchesTheFieldOfTheOrderIgnoringCase)
     EXPECT_EQ(sok.lbSortorder2->text(), QStringLiteral("Code"));
     EXPECT_TRUE(sok.edSearch->hasFocus());
     // Codes are ordered exactly: SA, SC-2, Sc-1, sc-0.
-    const std::pair<const char*, const char*> byCode[] = {{"sc", "SC-2"}, {"sc-0", "sc-0"}, {"sC-1", "Sc-1"},
-                                                          {"sx", "Sc-1"}, {"s", "SA"}};
+    const std::pair<const char*, const char*> byCode[] = {
+        {"sc", "SC-2"}, {"sc-0", "sc-0"}, {"sC-1", "Sc-1"}, {"sx", "Sc-1"}, {"s", "SA"}};
     for (const auto& [text, expected] : byCode) {
         sok.edSearch->setText(QLatin1String(text));
         EXPECT_EQ(code(sok), QLatin1String(expected)) << text;
@@ -102,9 +103,10 @@ TEST_F(ArtsokTest, TypingSearchesTheFieldOfTheOrderIgnoringCase)
 
 TEST_F(ArtsokTest, LettersBeyondAToZAreFoundInEitherCase)
 {
-    addRows("Products", {{{"Code", QString::fromUtf8("ÖL-1")}, {"Description", QString::fromUtf8("Östberg bolt")}},
-                         {{"Code", QString::fromUtf8("üb-2")}, {"Description", QString::fromUtf8("über nut")}},
-                         {{"Code", QString::fromUtf8("åb-3")}, {"Description", QString::fromUtf8("ÅB1 washer")}}});
+    addRows("Products",
+            {{{"Code", QString::fromUtf8("ÖL-1")}, {"Description", QString::fromUtf8("Östberg bolt")}},
+             {{"Code", QString::fromUtf8("üb-2")}, {"Description", QString::fromUtf8("über nut")}},
+             {{"Code", QString::fromUtf8("åb-3")}, {"Description", QString::fromUtf8("ÅB1 washer")}}});
     TfmArtsok sok;
     ASSERT_TRUE(testsupport::showActive(sok));
     const std::pair<const char*, const char*> byCode[] = {{"öl", "ÖL-1"}, {"ÜB", "üb-2"}, {"Å", "åb-3"}};
@@ -201,4 +203,4 @@ TEST_F(ArtsokTest, AProductAddedInTheRegisterShowsOnReturn)
     EXPECT_EQ(code(sok), QStringLiteral("NEW"));
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 #include "RegistersFixture.h"
 
+#include "platform/FileDialogs.h"
 #include "registers/Artreg.h"
 #include "registers/CsvImport.h"
 #include "registers/CustReg.h"
-#include "platform/FileDialogs.h"
 
 #include <QAction>
 #include <QFile>
@@ -22,8 +22,9 @@ QAction* menuItem(QWidget& window, const char* name) { return window.findChild<Q
 // through the import window, answering its question.
 TEST_F(RegistersTest, CsvMenuExportsTheRegisterAndImportsAfterTheUserSaysYes)
 {
-    addRows("Products", {{{"Code", "P1"}, {"Description", "Hammer; \"big\""}, {"Price", "12.5"}},
-                         {{"Code", "P2"}, {"Description", "Nails"}}});
+    addRows("Products",
+            {{{"Code", "P1"}, {"Description", "Hammer; \"big\""}, {"Price", "12.5"}},
+             {{"Code", "P2"}, {"Description", "Nails"}}});
     QTemporaryDir dir;
     const QString file = dir.filePath("products.csv");
     {
@@ -71,4 +72,4 @@ TEST_F(RegistersTest, CsvMenuExportsTheRegisterAndImportsAfterTheUserSaysYes)
     }
 }
 
-} // namespace
+}  // namespace

@@ -27,9 +27,15 @@ protected:
                 {{{"Cust. no", "C200"}, {"Company", "Acme"}, {"Reference", "Ann"}},
                  {{"Cust. no", "c100"}, {"Company", "abacus"}, {"Reference", "Bob"}},
                  {{"Cust. no", "b1"}, {"Company", "ABBA Music"}, {"Reference", "Cid"}},
-                 {{"Cust. no", "4"}, {"Company", "Zebra"}, {"Reference", "amy"}, {"Note", "zzz"},
-                  {"Address line 1", "1 Long St"}, {"Address line 2", "Gardens"}, {"City", "Cape Town"},
-                  {"State", "WC"}, {"Zip", "8001"}},
+                 {{"Cust. no", "4"},
+                  {"Company", "Zebra"},
+                  {"Reference", "amy"},
+                  {"Note", "zzz"},
+                  {"Address line 1", "1 Long St"},
+                  {"Address line 2", "Gardens"},
+                  {"City", "Cape Town"},
+                  {"State", "WC"},
+                  {"Zip", "8001"}},
                  {{"Cust. no", "5"}, {"Company", "axb Ltd"}},
                  {{"Cust. no", "6"}, {"Company", "100% Fresh"}},
                  {{"Cust. no", "7"}, {"Company", "O'Brien"}},
@@ -86,7 +92,7 @@ TEST_F(CustGetTest, TypingFindsTheFirstCustomerBeginningWithTheTextIgnoringCase)
 
     // Texts are matched as they are written.
     const std::pair<const char*, const char*> literal[] = {
-        {"zeb", "Zebra"}, {"1%", "Zebra"}, {"100%", "100% Fresh"}, {"a_", "100% Fresh"},
+        {"zeb", "Zebra"},   {"1%", "Zebra"},    {"100%", "100% Fresh"}, {"a_", "100% Fresh"},
         {"o'b", "O'Brien"}, {"st*", "O'Brien"}, {"", "100% Fresh"}};
     for (const auto& [text, expected] : literal) {
         get.edSearch->setText(QLatin1String(text));
@@ -112,8 +118,8 @@ TEST_F(CustGetTest, TitleClicksChooseTheOrderTheSearchUses)
     // Customer numbers are ordered exactly, capitals first, and still searched ignoring case.
     get.gdCustGetTitleClick("Cust. no");
     EXPECT_EQ(get.table().indexName(), QStringLiteral("Cust. no"));
-    const std::pair<const char*, const char*> numbers[] = {
-        {"c", "Acme"}, {"c1", "abacus"}, {"C10", "abacus"}, {"c3", "abacus"}, {"B", "ABBA Music"}, {"7", "O'Brien"}};
+    const std::pair<const char*, const char*> numbers[] = {{"c", "Acme"},    {"c1", "abacus"},    {"C10", "abacus"},
+                                                           {"c3", "abacus"}, {"B", "ABBA Music"}, {"7", "O'Brien"}};
     for (const auto& [text, expected] : numbers) {
         get.edSearch->setText(QLatin1String(text));
         EXPECT_EQ(company(get), QLatin1String(expected)) << text;
@@ -138,19 +144,27 @@ TEST_F(CustGetTest, TitleClicksChooseTheOrderTheSearchUses)
 
 TEST_F(CustGetTest, LettersBeyondAToZAreFoundInEitherCaseInEveryOrder)
 {
-    addRows("Customers", {{{"Cust. no", QString::fromUtf8("Ö1")}, {"Company", QString::fromUtf8("Östberg Bygg")},
-                           {"Reference", QString::fromUtf8("Åsa")}},
-                          {{"Cust. no", QString::fromUtf8("ü2")}, {"Company", QString::fromUtf8("Über GmbH")},
-                           {"Reference", QString::fromUtf8("Ülla")}},
-                          {{"Cust. no", QString::fromUtf8("å3")}, {"Company", QString::fromUtf8("ÅB1")},
-                           {"Reference", QString::fromUtf8("örjan")}}});
+    addRows("Customers",
+            {{{"Cust. no", QString::fromUtf8("Ö1")},
+              {"Company", QString::fromUtf8("Östberg Bygg")},
+              {"Reference", QString::fromUtf8("Åsa")}},
+             {{"Cust. no", QString::fromUtf8("ü2")},
+              {"Company", QString::fromUtf8("Über GmbH")},
+              {"Reference", QString::fromUtf8("Ülla")}},
+             {{"Cust. no", QString::fromUtf8("å3")},
+              {"Company", QString::fromUtf8("ÅB1")},
+              {"Reference", QString::fromUtf8("örjan")}}});
     TfmCustGet get;
     ASSERT_TRUE(testsupport::showActive(get));
-    struct Case { const char* title; const char* text; const char* company; };
+    struct Case {
+        const char* title;
+        const char* text;
+        const char* company;
+    };
     const Case cases[] = {
-        {"Company", "ö", "Östberg Bygg"}, {"Company", "üb", "Über GmbH"}, {"Company", "å", "ÅB1"},
-        {"Reference", "ÅS", "Östberg Bygg"}, {"Reference", "Ö", "ÅB1"},
-        {"Cust. no", "ö1", "Östberg Bygg"}, {"Cust. no", "Ü", "Über GmbH"}, {"Cust. no", "Å3", "ÅB1"},
+        {"Company", "ö", "Östberg Bygg"},    {"Company", "üb", "Über GmbH"}, {"Company", "å", "ÅB1"},
+        {"Reference", "ÅS", "Östberg Bygg"}, {"Reference", "Ö", "ÅB1"},      {"Cust. no", "ö1", "Östberg Bygg"},
+        {"Cust. no", "Ü", "Über GmbH"},      {"Cust. no", "Å3", "ÅB1"},
     };
     for (const Case& c : cases) {
         get.gdCustGetTitleClick(QLatin1String(c.title));
@@ -198,7 +212,7 @@ TEST_F(CustGetTest, F10InTheCustomerNumberFetchesTheChosenCustomerIntoTheHead)
         search->edSearch->clear();
     }
     EXPECT_EQ(e.edCustAddressLine2->text(), QStringLiteral("Cape Town, WC 8001"));  // US
-    EXPECT_EQ(e.edCustAddressLine3->text(), QStringLiteral("8001 Cape Town"));     // from "Other", kept for US
+    EXPECT_EQ(e.edCustAddressLine3->text(), QStringLiteral("8001 Cape Town"));      // from "Other", kept for US
     EXPECT_EQ(modalsShown, 2);
 }
 
@@ -248,4 +262,4 @@ TEST_F(CustGetTest, ACustomerAddedInTheRegisterShowsOnReturn)
     EXPECT_EQ(get.table().state(), data::DataSet::State::Browse);  // the dialog itself adds nothing
 }
 
-} // namespace
+}  // namespace

@@ -103,20 +103,40 @@ private:
     std::unique_ptr<report::ScopedPreviewInterface> m_preview;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CustInvoicesTest, ListsEveryHeadOfTheCustomerByDueDateAndPrintsThem)
 {
     addRows("Customers", {{{"Cust. no", "C7"}, {"Company", "Bolt & Nut"}}, {{"Cust. no", "C8"}, {"Company", "Other"}}});
-    addHeads({{{"Customer no", "C7"}, {"Document", "Invoice"}, {"Invoice no", "103"}, {"Invoice date", "2024-03-01"},
-               {"Due", "2024-03-31"}, {"Total", "300"}, {"Printed", "1"}},
-              {{"Customer no", "C7"}, {"Document", "Receipt"}, {"Invoice no", "101"}, {"Invoice date", "2024-01-05"},
-               {"Due", "2024-01-05"}, {"Total", "100"}, {"Paid", "2024-01-05"}, {"Printed", "1"}},
+    addHeads({{{"Customer no", "C7"},
+               {"Document", "Invoice"},
+               {"Invoice no", "103"},
+               {"Invoice date", "2024-03-01"},
+               {"Due", "2024-03-31"},
+               {"Total", "300"},
+               {"Printed", "1"}},
+              {{"Customer no", "C7"},
+               {"Document", "Receipt"},
+               {"Invoice no", "101"},
+               {"Invoice date", "2024-01-05"},
+               {"Due", "2024-01-05"},
+               {"Total", "100"},
+               {"Paid", "2024-01-05"},
+               {"Printed", "1"}},
               {{"Customer no", "C8"}, {"Document", "Invoice"}, {"Invoice no", "102"}, {"Due", "2024-02-01"}},
-              {{"Customer no", "C7"}, {"Document", "Credit invoice"}, {"Invoice no", "104"},
-               {"Invoice date", "2024-02-01"}, {"Due", "2024-02-15"}, {"Total", "-50"}, {"Paid", "2024-02-20"},
-               {"Delay", "5"}, {"Printed", "1"}},
-              {{"Customer no", "C7"}, {"Document", "Invoice"}, {"Invoice date", "2024-04-01"}, {"Due", "2024-05-01"},
+              {{"Customer no", "C7"},
+               {"Document", "Credit invoice"},
+               {"Invoice no", "104"},
+               {"Invoice date", "2024-02-01"},
+               {"Due", "2024-02-15"},
+               {"Total", "-50"},
+               {"Paid", "2024-02-20"},
+               {"Delay", "5"},
+               {"Printed", "1"}},
+              {{"Customer no", "C7"},
+               {"Document", "Invoice"},
+               {"Invoice date", "2024-04-01"},
+               {"Due", "2024-05-01"},
                {"Total", "20"}}});  // unprinted: no number yet
     platform::RecordingHelpService help;
     platform::ScopedHelpService helpScope(help);
@@ -220,13 +240,20 @@ TEST_F(CustInvoicesTest, ReportElementsStandAtTheirPositions)
         double left;
         double top;
     } elements[] = {
-        {"qrlbCustomerNoTitle", "Customer no.", header, 0, 1.5}, {"qrlbCustomerNo", "C7", header, 19.7, 1.5},
-        {"qrlbCompanyTitle", "Company", header, 61.8, 1.5},      {"qrlbCustomerCompany", "Bolt & Nut", header, 77.1, 1.5},
-        {"qrlbInvoiceNo", "Invoice no", header, 0, 10.6},        {"qrlbInvoiceDate", "Invoice date", header, 28.7, 10.6},
-        {"qrlbTotal", "Total", header, 52.9, 10.6},              {"qrlbDue", "Due", header, 83.2, 10.6},
-        {"qrlbPaid", "Paid", header, 105.8, 10.6},               {"qrlbDelay", "Delay", header, 130.0, 10.6},
-        {"qrdbInvoiceNo", "101", detail, 0, 1.5},                {"qrdbInvoiceDate", "2024-01-05", detail, 28.7, 1.5},
-        {"qrdbTotal", "100.00", detail, 52.9, 1.5},              {"qrdbDue", "2024-01-05", detail, 83.2, 1.5},
+        {"qrlbCustomerNoTitle", "Customer no.", header, 0, 1.5},
+        {"qrlbCustomerNo", "C7", header, 19.7, 1.5},
+        {"qrlbCompanyTitle", "Company", header, 61.8, 1.5},
+        {"qrlbCustomerCompany", "Bolt & Nut", header, 77.1, 1.5},
+        {"qrlbInvoiceNo", "Invoice no", header, 0, 10.6},
+        {"qrlbInvoiceDate", "Invoice date", header, 28.7, 10.6},
+        {"qrlbTotal", "Total", header, 52.9, 10.6},
+        {"qrlbDue", "Due", header, 83.2, 10.6},
+        {"qrlbPaid", "Paid", header, 105.8, 10.6},
+        {"qrlbDelay", "Delay", header, 130.0, 10.6},
+        {"qrdbInvoiceNo", "101", detail, 0, 1.5},
+        {"qrdbInvoiceDate", "2024-01-05", detail, 28.7, 1.5},
+        {"qrdbTotal", "100.00", detail, 52.9, 1.5},
+        {"qrdbDue", "2024-01-05", detail, 83.2, 1.5},
         {"qrdbPaid", "2024-01-05", detail, 105.8, 1.5},
     };
     for (const auto& e : elements) {

@@ -61,8 +61,9 @@ TEST_F(CustOutTest, CtrlAPrintsEveryCustomerOfTheRegisterNotOnlyTheRowsListed)
     {
         auto s = session();
         data::Query fill(*s);
-        fill.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                                   "INSERT INTO Customers (\"Cust. no\", Company) SELECT i, printf('Company %03d', i) FROM n"));
+        fill.setSql(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                           "INSERT INTO Customers (\"Cust. no\", Company) SELECT i, printf('Company %03d', i) FROM n"));
         fill.execute();
     }
     TfmCustOut& w = open();
@@ -137,15 +138,16 @@ TEST_F(CustOutTest, AnEmptyRegisterHasNothingToPrint)
 TEST_F(CustOutTest, AllDataPrintsEveryFieldInItsDisplayForm)
 {
     addCustomers();
-    addRows("Customers", {{{"Cust. no", "5"},
-                           {"Company", "Echo"},
-                           {"Address line 1", "1 Main St"},
-                           {"Address line 2", "Box 4"},
-                           {"City", "Leeds"},
-                           {"Zip", "LS1"},
-                           {"State", "Yorks"},
-                           {"E-mail", "e@echo.test"},
-                           {"Note", "vip"}}});
+    addRows("Customers",
+            {{{"Cust. no", "5"},
+              {"Company", "Echo"},
+              {"Address line 1", "1 Main St"},
+              {"Address line 2", "Box 4"},
+              {"City", "Leeds"},
+              {"Zip", "LS1"},
+              {"State", "Yorks"},
+              {"E-mail", "e@echo.test"},
+              {"Note", "vip"}}});
     TfmCustOut& w = open();
     choose(*w.gdCustOut, {"2", "3", "5"});
     w.btnAllt->click();
@@ -405,4 +407,4 @@ TEST_F(CustOutTest, WindowPartsAndTheCustomerRegistersPrintCommand)
     reg.close();
 }
 
-} // namespace
+}  // namespace

@@ -35,7 +35,10 @@ protected:
         reg.reset();
         return true;
     }
-    QStringList customerNumbers() const { return column(QStringLiteral("Customers"), QStringLiteral("Cust. no"), "Cust. no"); }
+    QStringList customerNumbers() const
+    {
+        return column(QStringLiteral("Customers"), QStringLiteral("Cust. no"), "Cust. no");
+    }
     int lastCustNo() const { return settingsFile().readInteger("Invoice", "LastCustNo", -1); }
 
     std::unique_ptr<TfmCustreg> reg;
@@ -184,10 +187,11 @@ TEST_F(CustRegTest, ClosingWithATakenNumberKeepsTheWindowOpenAndLosesNothing)
 
 TEST_F(CustRegTest, ClosingDeletesEveryCustomerWithoutCompanyAndReference)
 {
-    addRows("Customers", {{{"Cust. no", "1"}, {"Company", "Acme"}},
-                          {{"Cust. no", "2"}},
-                          {{"Cust. no", "3"}, {"Reference", "Only a reference"}},
-                          {{"Cust. no", "4"}, {"City", "Cape Town"}}});
+    addRows("Customers",
+            {{{"Cust. no", "1"}, {"Company", "Acme"}},
+             {{"Cust. no", "2"}},
+             {{"Cust. no", "3"}, {"Reference", "Only a reference"}},
+             {{"Cust. no", "4"}, {"City", "Cape Town"}}});
     open();
     ASSERT_TRUE(closeRegister());
     EXPECT_EQ(customerNumbers(), (QStringList{"1", "3"}));
@@ -213,8 +217,9 @@ TEST_F(CustRegTest, DeleteRemovesTheCurrentCustomerAtOnceAndDoesNothingOnAnEmpty
 
 TEST_F(CustRegTest, ResetStatisticsAsksAndMovesPeriodsSalesIntoTotalSales)
 {
-    addRows("Customers", {{{"Cust. no", "1"}, {"Company", "A"}, {"Total sales", "100.00"}, {"Periods sales", "25.50"}},
-                          {{"Cust. no", "2"}, {"Company", "B"}, {"Periods sales", "0.0001"}}});
+    addRows("Customers",
+            {{{"Cust. no", "1"}, {"Company", "A"}, {"Total sales", "100.00"}, {"Periods sales", "25.50"}},
+             {{"Cust. no", "2"}, {"Company", "B"}, {"Periods sales", "0.0001"}}});
     TfmCustreg& r = open();
     messages.answers = {false};
     r.Resetstatistics1->trigger();
@@ -260,8 +265,9 @@ TEST_F(CustRegTest, ResetStatisticsCancelledChangesNothing)
 
 TEST_F(CustRegTest, TitleClicksSortByTheNamedIndexOrByNumber)
 {
-    addRows("Customers", {{{"Cust. no", "2"}, {"Company", "alpha"}, {"Reference", "Zed"}, {"City", "A"}},
-                          {{"Cust. no", "1"}, {"Company", "Beta"}, {"Reference", "amy"}, {"City", "B"}}});
+    addRows("Customers",
+            {{{"Cust. no", "2"}, {"Company", "alpha"}, {"Reference", "Zed"}, {"City", "A"}},
+             {{"Cust. no", "1"}, {"Company", "Beta"}, {"Reference", "amy"}, {"City", "B"}}});
     TfmCustreg& r = open();
     const std::pair<const char*, const char*> cases[] = {
         {"Reference", "Reference"}, {"Cust. no", "Cust. no"}, {"Company", "Company"}, {"City", "Cust. no"}};
@@ -281,13 +287,13 @@ TEST_F(CustRegTest, EditPanelFollowsTheCountry)
         bool line2;
         const char* stateLabel;  // nullptr: no state row
         int stateWidth;
-        const char* zipLabel;    // nullptr: no postcode
+        const char* zipLabel;  // nullptr: no postcode
         int emailRow;
     };
     const Layout layouts[] = {
-        {"US", false, "State:", 60, "Zip:", 6},   {"AU", true, "State:", 60, "Postcode:", 7},
+        {"US", false, "State:", 60, "Zip:", 6},       {"AU", true, "State:", 60, "Postcode:", 7},
         {"UK", true, "County:", 350, "Postcode:", 7}, {"NZ", true, nullptr, 0, nullptr, 6},
-        {"ZA", true, nullptr, 0, "Postcode:", 6},  {"Other", true, nullptr, 0, "Postcode:", 6},
+        {"ZA", true, nullptr, 0, "Postcode:", 6},     {"Other", true, nullptr, 0, "Postcode:", 6},
     };
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.country);
@@ -368,4 +374,4 @@ TEST_F(CustRegTest, WindowParts)
     EXPECT_FALSE(r.isVisible());
 }
 
-} // namespace
+}  // namespace

@@ -17,8 +17,8 @@ protected:
         RegistersTest::SetUp();
         QList<Fields> rows;
         const char* companies[][2] = {{"Östberg Bygg", "öb1"}, {"östberg Ab", "ÖA2"}, {"Über GmbH", "Üb3"},
-                                      {"ÅB1", "åb4"},          {"Acme", "A5"},       {"Ober AG", "o6"},
-                                      {"ÆØÅ Design", "æø7"},   {"Ärla", "är8"},      {"Ölund", "Öl9"}};
+                                      {"ÅB1", "åb4"},          {"Acme", "A5"},        {"Ober AG", "o6"},
+                                      {"ÆØÅ Design", "æø7"},   {"Ärla", "är8"},       {"Ölund", "Öl9"}};
         for (const auto& [company, number] : companies)
             rows.append({{"Company", QString::fromUtf8(company)}, {"Cust. no", QString::fromUtf8(number)}});
         addRows("Customers", rows);
@@ -40,10 +40,15 @@ protected:
 
 TEST_F(IncrementalSearchTest, EveryLetterIsFoundInEitherCaseInBothKindsOfOrder)
 {
-    struct Case { const char* order; const char* field; const char* text; const char* company; };
+    struct Case {
+        const char* order;
+        const char* field;
+        const char* text;
+        const char* company;
+    };
     const Case cases[] = {
         // Company: a case-insensitive order (A-Z folded by the index, the rest tried).
-        {"Company", "Company", "ö", "Ölund"},             // "Ö" sorts before "ö": its rows come first
+        {"Company", "Company", "ö", "Ölund"},  // "Ö" sorts before "ö": its rows come first
         {"Company", "Company", "Ö", "Ölund"},
         {"Company", "Company", "östberg a", "östberg Ab"},
         {"Company", "Company", "östberg b", "Östberg Bygg"},
@@ -96,4 +101,4 @@ TEST_F(IncrementalSearchTest, AKeystrokeIsAFewSeeksWhateverTheLengthOfTheText)
     }
 }
 
-} // namespace
+}  // namespace

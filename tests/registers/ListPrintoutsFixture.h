@@ -117,4 +117,4 @@ struct Position {
     double top;
 };
 
-} // namespace registerstest
+}  // namespace registerstest

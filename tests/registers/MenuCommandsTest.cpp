@@ -57,4 +57,4 @@ TEST_F(MenuCommandsTest, CustomersAndProductsOpenTheRegistersAndWriteInvoiceMake
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -128,4 +128,4 @@ private:
     std::unique_ptr<platform::ScopedModalHandler> m_modal;
 };
 
-} // namespace registerstest
+}  // namespace registerstest

@@ -1,3 +1,4 @@
+#include "registers/Taxes.h"
 #include "app/Windows.h"
 #include "core/StartupValues.h"
 #include "data/DataFolder.h"
@@ -6,10 +7,9 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "registers/Taxes.h"
+#include "printing/DataSetSource.h"
 #include "registers/Taxget.h"
 #include "registers/qrTaxPrint.h"
-#include "printing/DataSetSource.h"
 #include "report/ReportPrinter.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
@@ -25,17 +25,19 @@ namespace {
 // Stands in for the invoice editor: its rows table is all the tax picker reaches.
 class RowsOnly : public InvoiceEditorAccess {
 public:
-    explicit RowsOnly(const QString& dataFolder) : session(QStringLiteral("sRows"), dataFolder), rows(session, QStringLiteral("TRow"))
+    explicit RowsOnly(const QString& dataFolder)
+        : session(QStringLiteral("sRows"), dataFolder), rows(session, QStringLiteral("TRow"))
     {
         rows.open();
     }
     data::Table& invoiceRows() override { return rows; }
     data::Table& invoiceHeads() override { return rows; }
-    void LoadInvoice() override {}
+    void LoadInvoice() override { }
     void setCustomer(const QString&, const QString&, const QString&, const QString&, const QString&,
-                     const std::optional<QString>&) override {}
-    void focusInvoiceDate() override {}
-    void setRowsColumn(int) override {}
+                     const std::optional<QString>&) override
+    { }
+    void focusInvoiceDate() override { }
+    void setRowsColumn(int) override { }
 
     data::Session session;
     data::Table rows;
@@ -85,7 +87,7 @@ protected:
     platform::ScopedMessageService messageScope{messages};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TaxesTest, RatesWithoutDescriptionDoNotSurviveClosing)
 {
@@ -190,7 +192,8 @@ TEST_F(TaxesTest, PrintedListHasHeadingCompanyAndOneLinePerTax)
     QStringList texts;
     for (const auto& p : placed)
         texts << p.text;
-    for (const char* expected : {"Taxes", "(used in invoicing)", "Acme Ltd", "Description", "%", "VAT", "25", "Food", "12.5"})
+    for (const char* expected :
+         {"Taxes", "(used in invoicing)", "Acme Ltd", "Description", "%", "VAT", "25", "Food", "12.5"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_EQ(list.report().page.margins.left, 15);
     EXPECT_EQ(list.report().page.margins.top, 10);

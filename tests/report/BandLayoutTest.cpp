@@ -120,7 +120,7 @@ TEST(BandLayout, MultiPageReportWithGroupsSubDetailsAndSummaryPlacesEveryBandInM
         int page;
         double top;
     };
-    const RowCase rowCases[] = {{1, 1, 46}, {2, 1, 52}, {3, 1, 68}, {15, 1, 140}, {16, 1, 154},
+    const RowCase rowCases[] = {{1, 1, 46},   {2, 1, 52},   {3, 1, 68},  {15, 1, 140}, {16, 1, 154},
                                 {21, 1, 189}, {33, 1, 261}, {34, 2, 28}, {40, 2, 64}};
     for (const RowCase& c : rowCases) {
         SCOPED_TRACE(c.row);
@@ -255,10 +255,8 @@ TEST(BandLayout, PageHeaderOnFirstPageAndPageFooterOnLastPageFollowTheReportOpti
         QList<int> headerPages;
         QList<int> footerPages;
     };
-    const Case cases[] = {{true, true, {1, 2}, {1, 2}},
-                          {false, true, {2}, {1, 2}},
-                          {true, false, {1, 2}, {1}},
-                          {false, false, {2}, {1}}};
+    const Case cases[] = {
+        {true, true, {1, 2}, {1, 2}}, {false, true, {2}, {1, 2}}, {true, false, {1, 2}, {1}}, {false, false, {2}, {1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.firstPageHeader << c.lastPageFooter);
         ListDataSource rows({QStringLiteral("n")});
@@ -305,7 +303,7 @@ TEST(BandLayout, WithoutRowsTheDetailPrintsOnceAndWithEmptyRowsNotAtAll)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(TextsStayInTheBand, ALongValueIsCutWhereItWouldLeaveTheBand)
 {
@@ -321,15 +319,15 @@ TEST(TextsStayInTheBand, ALongValueIsCutWhereItWouldLeaveTheBand)
         Align align;
     };
     const Case cases[] = {
-        {"autoWidth", 84.9, 0, Align::Left},       // the address block on the right side
+        {"autoWidth", 84.9, 0, Align::Left},  // the address block on the right side
         {"fixedLeft", 84.9, 60, Align::Left},
-        {"fixedRight", 10, 30, Align::Right},      // grows to the left, past the band's start
+        {"fixedRight", 10, 30, Align::Right},  // grows to the left, past the band's start
         {"centred", 150, 20, Align::Center},
         {"fits", 0, 0, Align::Left},
     };
     for (const Case& c : cases) {
-        Label* l = title->addLabel(QLatin1String(c.element), c.element == QLatin1String("fits") ? QStringLiteral("Short") : name,
-                                   c.left, 0);
+        Label* l = title->addLabel(QLatin1String(c.element),
+                                   c.element == QLatin1String("fits") ? QStringLiteral("Short") : name, c.left, 0);
         l->width = c.width;
         l->alignment = c.align;
     }

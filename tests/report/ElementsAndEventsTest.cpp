@@ -57,7 +57,8 @@ TEST(ReportEvents, ABandThatSaysNotToPrintTakesNoRoomAndTheReportCanCancelItself
     Report r;
     Band* title = r.addBand(BandKind::Title, 30, QStringLiteral("Title"));
     title->beforePrint = [](Band&, bool& print) { print = false; };
-    r.addBand(BandKind::Summary, 10, QStringLiteral("Summary"))->addLabel(QStringLiteral("total"), QStringLiteral("T"), 0, 0);
+    r.addBand(BandKind::Summary, 10, QStringLiteral("Summary"))
+        ->addLabel(QStringLiteral("total"), QStringLiteral("T"), 0, 0);
     ASSERT_TRUE(r.prepare());
     EXPECT_NEAR(r.printer().placement(1, QStringLiteral("total"))->rectMm.top(), 10.0, 1e-6);
 
@@ -77,7 +78,7 @@ TEST(ReportElements, TextAlignsInItsBoxOrAgainstTheBand)
     struct Case {
         Align alignment;
         bool alignToBand;
-        double expectedLeft;   // of the text's own extent, when known directly
+        double expectedLeft;  // of the text's own extent, when known directly
         double expectedRight;
     };
     // Band from 10 to 200 mm; the box from 10 + 20 to 10 + 70.
@@ -122,14 +123,16 @@ TEST(ReportElements, StretchingMemoWrapsGrowsItsBandAndPushesTheNextBandDown)
     Memo* memo = detail->addMemo(QStringLiteral("memo"), 5, 2, 40, 0);
     memo->lines = QStringList{words};
     memo->autoStretch = true;
-    r.addBand(BandKind::Summary, 5, QStringLiteral("Summary"))->addLabel(QStringLiteral("after"), QStringLiteral("x"), 0, 0);
+    r.addBand(BandKind::Summary, 5, QStringLiteral("Summary"))
+        ->addLabel(QStringLiteral("after"), QStringLiteral("x"), 0, 0);
     ASSERT_TRUE(r.prepare());
 
     const double line = lineSpacingMm(r.font);
     const Placement placed = *r.printer().placement(1, QStringLiteral("memo"));
     EXPECT_EQ(placed.text, words);
     EXPECT_LE(placed.rectMm.width(), 40.0 + 1e-6);
-    const int lines = int(std::lround((placed.rectMm.height() - unitsToMm(QFontMetricsF(unitFont(r.font)).height())) / line)) + 1;
+    const int lines =
+        int(std::lround((placed.rectMm.height() - unitsToMm(QFontMetricsF(unitFont(r.font)).height())) / line)) + 1;
     EXPECT_GE(lines, 3);
     // The band grew by the lines beyond the first; the summary starts below it.
     const double growth = (lines - 1) * line;
@@ -142,7 +145,8 @@ TEST(ReportElements, MemoOfFixedHeightShowsOnlyTheLinesThatFit)
     Band* summary = r.addBand(BandKind::Summary, 21.2, QStringLiteral("Summary"));
     const double line = lineSpacingMm(r.font);
     Memo* memo = summary->addMemo(QStringLiteral("free"), 0, 7.7, 100, 3 * line);
-    memo->lines = QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")};
+    memo->lines =
+        QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")};
     ASSERT_TRUE(r.prepare());
     const Placement placed = *r.printer().placement(1, QStringLiteral("free"));
     EXPECT_LT(placed.rectMm.height(), 3 * line + 1e-6);
@@ -180,7 +184,7 @@ TEST(ReportElements, PictureIsStretchedIntoItsFrame)
     EXPECT_EQ(at(50, 37.5), QColor(Qt::white));
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -199,4 +203,4 @@ TEST(ReportElements, LinesWithoutALengthReachTheBandsEdges)
     EXPECT_EQ(pages.placement(1, QStringLiteral("box"))->rectMm, QRectF(35, 11, 20, 3));
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
 // Page files: the prepared pages saved, cut to a range and joined, keeping order and looks.
-#include "report/DataSource.h"
 #include "report/PageFile.h"
+#include "report/DataSource.h"
 #include "report/Report.h"
 #include "report/ReportPrinter.h"
 
@@ -123,4 +123,4 @@ TEST(PageFiles, FailuresReturnTheirCodesAndWriteNothing)
     EXPECT_FALSE(QFile::exists(target));
 }
 
-} // namespace
+}  // namespace

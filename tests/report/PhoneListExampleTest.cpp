@@ -70,4 +70,4 @@ TEST(PhoneListExample, BuildsPreviewsAndHidesEmptyPhones)
     EXPECT_FALSE(r.previewModal());  // nothing registered: nothing shown
 }
 
-} // namespace
+}  // namespace

@@ -47,4 +47,4 @@ TEST(ReportFonts, PdfEmbedsTheLiberationFonts)
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSerif"))) << fonts.toStdString();
 }
 
-} // namespace
+}  // namespace

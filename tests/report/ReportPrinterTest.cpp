@@ -1,15 +1,15 @@
 // Preparing pages, the page-count pass, PDF export and printing the whole report again.
+#include "report/ReportPrinter.h"
 #include "report/DataSource.h"
 #include "report/PreviewInterface.h"
 #include "report/Report.h"
-#include "report/ReportPrinter.h"
 #include "support/PdfTools.h"
 
 #include <QPrinter>
 
-#include <algorithm>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -84,7 +84,8 @@ TEST(ReportPrinter, PageCountPassGivesTheCountForPageNOfN)
     of->caption = QStringLiteral("of %1").arg(count);
     ASSERT_TRUE(numbered.report.prepare());
     for (int page = 1; page <= 3; ++page) {
-        EXPECT_EQ(numbered.report.printer().placement(page, QStringLiteral("page"))->text, QStringLiteral("Page %1").arg(page));
+        EXPECT_EQ(numbered.report.printer().placement(page, QStringLiteral("page"))->text,
+                  QStringLiteral("Page %1").arg(page));
         EXPECT_EQ(numbered.report.printer().placement(page, QStringLiteral("of"))->text, QStringLiteral("of 3"));
     }
 }
@@ -94,7 +95,8 @@ TEST(ReportPrinter, PageCountPassGivesTheCountForPageNOfN)
 TEST(ReportPrinter, APageCountTextIsFilledInOnEveryPageOfOnePreparation)
 {
     NumberedReport numbered(60);
-    SystemData* of = numbered.report.band(BandKind::PageFooter)->addSystemData(QStringLiteral("of"), SystemDataKind::PageCount, 30, 0);
+    SystemData* of = numbered.report.band(BandKind::PageFooter)
+                         ->addSystemData(QStringLiteral("of"), SystemDataKind::PageCount, 30, 0);
     of->prefix = QStringLiteral("of ");
     ASSERT_TRUE(numbered.report.prepare());
     EXPECT_EQ(numbered.beforePrintRuns, 1);
@@ -265,4 +267,4 @@ TEST(ReportPrinter, PagesOutliveTheirReportAndThenPrintAsStored)
     EXPECT_EQ(testsupport::pdfInfo(dir.filePath(QStringLiteral("kept.pdf")))->pages, 2);
 }
 
-} // namespace
+}  // namespace

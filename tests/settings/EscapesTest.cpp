@@ -4,7 +4,7 @@
 
 namespace {
 QString s(const char* latin1) { return QString::fromLatin1(latin1); }
-} // namespace
+}  // namespace
 
 TEST(SettingsEscapes, Encode)
 {
@@ -33,9 +33,9 @@ TEST(SettingsEscapes, Decode)
         {s("\\q"), s("\\q")},
         {s("end\\"), s("end\\")},
         {s("\\777"), QString(QChar(255))},
-        {s("\\18"), s("\x01") + s("8")},     // octal stops at a non-octal digit
-        {s("\\1234"), s("S4")},              // at most three octal digits
-        {s("\\x414"), s("A4")},              // at most two hex digits
+        {s("\\18"), s("\x01") + s("8")},  // octal stops at a non-octal digit
+        {s("\\1234"), s("S4")},           // at most three octal digits
+        {s("\\x414"), s("A4")},           // at most two hex digits
         {s("\\'\\?\\\\\\\""), s("'?\\\"")},
         {s("\\a\\b\\f\\v\\t"), QString(QChar(7)) + QChar(8) + QChar(12) + QChar(11) + QChar(9)},
     };

@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <tuple>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using settings::IniFile;
 
@@ -19,10 +19,13 @@ protected:
     {
         folder.writeFile(QStringLiteral("Databases/") + name, content);
     }
-    QByteArray read(const char* name = "ZoviduInv.ini") const { return folder.readFile(QStringLiteral("Databases/") + name); }
+    QByteArray read(const char* name = "ZoviduInv.ini") const
+    {
+        return folder.readFile(QStringLiteral("Databases/") + name);
+    }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(IniFileTest, TypedReadingsWithDefaults)
 {
@@ -30,8 +33,8 @@ TEST_F(IniFileTest, TypedReadingsWithDefaults)
           "Free Text=a=b\n[printing]\ntopmargin=0x14\nBottommargin=0x\n");
     const IniFile ini(path());
     EXPECT_EQ(ini.readInteger("Invoice", "Terms", 0), 30);
-    EXPECT_TRUE(ini.readBool("Invoice", "Autonum", false));        // any non-zero number
-    EXPECT_FALSE(ini.readBool("Invoice", "AutoCust", false));      // not a number: default
+    EXPECT_TRUE(ini.readBool("Invoice", "Autonum", false));    // any non-zero number
+    EXPECT_FALSE(ini.readBool("Invoice", "AutoCust", false));  // not a number: default
     EXPECT_TRUE(ini.readBool("Invoice", "AutoCust", true));
     EXPECT_FALSE(ini.readBool("Invoice", "Rounding", true));
     EXPECT_EQ(ini.readInteger("Invoice", "Offset", 0), -4);
@@ -50,11 +53,15 @@ TEST_F(IniFileTest, NumbersOutsideTheirKeysRangeReadAsTheDefault)
           "Reminder2Days=999\nOther=2147483647\nHuge=0xFFFFFFFF\n[Printing]\nTopmargin=200\nBottommargin=129\n");
     const IniFile ini(path());
     const std::tuple<const char*, const char*, int, int> cases[] = {
-        {"Invoice", "LastNo", 7, 7},          {"Invoice", "Terms", 30, 30},
-        {"Invoice", "LastCustNo", 0, 0},      {"Invoice", "Reminder1Days", 14, 14},
-        {"Invoice", "Reminder2Days", 0, 999}, {"Invoice", "Other", 0, 2147483647},  // no range known
+        {"Invoice", "LastNo", 7, 7},
+        {"Invoice", "Terms", 30, 30},
+        {"Invoice", "LastCustNo", 0, 0},
+        {"Invoice", "Reminder1Days", 14, 14},
+        {"Invoice", "Reminder2Days", 0, 999},
+        {"Invoice", "Other", 0, 2147483647},  // no range known
         {"Invoice", "Huge", 5, 5},            // beyond an integer: no number
-        {"Printing", "Topmargin", 10, 10},    {"Printing", "Bottommargin", 15, 129},
+        {"Printing", "Topmargin", 10, 10},
+        {"Printing", "Bottommargin", 15, 129},
     };
     for (const auto& [section, key, fallback, expected] : cases)
         EXPECT_EQ(ini.readInteger(section, key, fallback), expected) << key;
@@ -143,8 +150,8 @@ TEST_F(IniFileTest, JunkIsToleratedAndKeptByteForByte)
 TEST_F(IniFileTest, WriterKeepsKeysOthersWroteMeanwhile)
 {
     write("[Invoice]\nLastCustNo=5\nLastNo=1\n");
-    IniFile editor(path());          // the invoice editor holds its copy for a long time
-    IniFile customers(path());       // the customer register writes meanwhile
+    IniFile editor(path());     // the invoice editor holds its copy for a long time
+    IniFile customers(path());  // the customer register writes meanwhile
     customers.writeInteger("Invoice", "LastCustNo", 42);
     ASSERT_TRUE(customers.updateFile());
 

@@ -1,3 +1,4 @@
+#include "setup/Backup.h"
 #include "core/StartupValues.h"
 #include "data/DataFolder.h"
 #include "data/KeyFile.h"
@@ -6,7 +7,6 @@
 #include "platform/Messages.h"
 #include "platform/Progress.h"
 #include "settings/IniFile.h"
-#include "setup/Backup.h"
 #include "setup/BackupJob.h"
 #include "support/TableFiles.h"
 #include "support/TempFolder.h"
@@ -32,15 +32,17 @@ namespace {
 QMap<QString, QByteArray> snapshot(const QString& folder, const QStringList& skip = {})
 {
     QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(folder).relativeFilePath(path);
         if (std::any_of(skip.begin(), skip.end(), [&](const QString& s) { return relative.startsWith(s); }))
             continue;
         QFile f(path);
-        files.insert(relative, f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                                            : QByteArray("folder"));
+        files.insert(relative,
+                     f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                                 : QByteArray("folder"));
     }
     return files;
 }
@@ -59,7 +61,10 @@ protected:
     void TearDown() override { core::startupValues() = core::StartupValues{}; }
     QString media() const { return folder.path() + "/media"; }
     QString keys() const { return folder.path() + "/Zovidu.keys"; }
-    QStringList mediaEntries() const { return QDir(media()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QStringList mediaEntries() const
+    {
+        return QDir(media()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
     // The program folder without the backup medium and the sessions' work file.
     QMap<QString, QByteArray> dataState() const { return snapshot(folder.path(), {"media", "Databases/.Sessions"}); }
 
@@ -75,7 +80,8 @@ protected:
     }
     QString madeBackup()
     {
-        const setup::Outcome made = setup::makeBackup(folder.dataFolder(), media(), QDateTime({2026, 12, 15}, {14, 32}));
+        const setup::Outcome made =
+            setup::makeBackup(folder.dataFolder(), media(), QDateTime({2026, 12, 15}, {14, 32}));
         EXPECT_TRUE(made.done()) << made.error.toStdString();
         return made.folder;
     }
@@ -96,7 +102,7 @@ protected:
     platform::ScopedProgressService progressScope{progress};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BackupTest, TheRoomOfTheChosenDiskDecidesWhetherABackupIsOffered)
 {
@@ -129,10 +135,12 @@ TEST_F(BackupTest, ABackupIsADatedFolderOfCheckedCopiesWithTheKeyFile)
     backUp();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Information);
-    EXPECT_TRUE(messages.shown[0].text.startsWith("Backup finished.\n\rRemove the diskette.")) << messages.shown[0].text.toStdString();
+    EXPECT_TRUE(messages.shown[0].text.startsWith("Backup finished.\n\rRemove the diskette."))
+        << messages.shown[0].text.toStdString();
     const QStringList made = mediaEntries();
     ASSERT_EQ(made.size(), 1);
-    EXPECT_TRUE(QRegularExpression("^Zovidu-backup-\\d{4}-\\d\\d-\\d\\d-\\d{4}$").match(made[0]).hasMatch()) << made[0].toStdString();
+    EXPECT_TRUE(QRegularExpression("^Zovidu-backup-\\d{4}-\\d\\d-\\d\\d-\\d{4}$").match(made[0]).hasMatch())
+        << made[0].toStdString();
     const QString backup = media() + "/" + made[0];
     EXPECT_TRUE(messages.shown[0].text.contains(backup));
 
@@ -172,10 +180,15 @@ TEST_F(BackupTest, AFailedOrCancelledBackupLeavesNothingOnTheMedium)
     const qint64 size = setup::backupSize(folder.dataFolder(), nullptr);
     const Case cases[] = {
         {"disk fills up while copying",
-         [&] { fault = std::make_unique<platform::ScopedDiskFault>(platform::ScopedDiskFault::Kind::FillsUp, media(), size / 2); },
+         [&] {
+             fault = std::make_unique<platform::ScopedDiskFault>(platform::ScopedDiskFault::Kind::FillsUp, media(),
+                                                                 size / 2);
+         },
          platform::MessageKind::Error, "No space left on device"},
         {"read-only medium",
-         [&] { fault = std::make_unique<platform::ScopedDiskFault>(platform::ScopedDiskFault::Kind::ReadOnly, media()); },
+         [&] {
+             fault = std::make_unique<platform::ScopedDiskFault>(platform::ScopedDiskFault::Kind::ReadOnly, media());
+         },
          platform::MessageKind::Error, "Read-only file system"},
         {"cancelled while reading back", [&] { progress.cancelAt = size + 1; }, platform::MessageKind::Information,
          "The backup was cancelled"},
@@ -286,12 +299,14 @@ TEST_F(BackupTest, AFailedRestoreLeavesTheDataFolderAsItWasAndSaysWhatFailed)
          "written by a newer version"},
         {"a read-only program folder",
          [&](const QString&) {
-             fault = std::make_unique<platform::ScopedDiskFault>(platform::ScopedDiskFault::Kind::ReadOnly, folder.path());
+             fault =
+                 std::make_unique<platform::ScopedDiskFault>(platform::ScopedDiskFault::Kind::ReadOnly, folder.path());
          },
          "Read-only file system"},
         {"the disk fills up",
          [&](const QString&) {
-             fault = std::make_unique<platform::ScopedDiskFault>(platform::ScopedDiskFault::Kind::FillsUp, folder.path(), size / 2);
+             fault = std::make_unique<platform::ScopedDiskFault>(platform::ScopedDiskFault::Kind::FillsUp,
+                                                                 folder.path(), size / 2);
          },
          "No space left on device"},
         {"cancelled", [&](const QString&) { progress.cancelAt = size / 2; }, "The restore was cancelled."},
@@ -324,7 +339,8 @@ TEST_F(BackupTest, RestoreTakesTheNewestCompleteBackupOfTheFolder)
 {
     const QString first = madeBackup();
     const QString second = setup::makeBackup(folder.dataFolder(), media(), QDateTime({2026, 12, 16}, {9, 5})).folder;
-    const QString sameMinute = setup::makeBackup(folder.dataFolder(), media(), QDateTime({2026, 12, 16}, {9, 5})).folder;
+    const QString sameMinute =
+        setup::makeBackup(folder.dataFolder(), media(), QDateTime({2026, 12, 16}, {9, 5})).folder;
     EXPECT_TRUE(sameMinute.endsWith("Zovidu-backup-2026-12-16-0905-2"));
     QDir(media()).mkdir("Zovidu-backup-2027-01-01-0000.part");  // cut off: not complete
     EXPECT_EQ(setup::findBackup(media()), sameMinute);
@@ -332,7 +348,9 @@ TEST_F(BackupTest, RestoreTakesTheNewestCompleteBackupOfTheFolder)
     EXPECT_EQ(setup::findBackup(folder.path() + "/Help"), QString());
 
     restore(folder.path() + "/Help");
-    EXPECT_EQ(messages.texts(), QStringList{"No backup was found in the folder " + QDir::toNativeSeparators(folder.path() + "/Help") + "."});
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList{"No backup was found in the folder " + QDir::toNativeSeparators(folder.path() + "/Help") + "."});
     Q_UNUSED(second);
 }
 

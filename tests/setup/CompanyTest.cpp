@@ -1,7 +1,7 @@
+#include "setup/Company.h"
 #include "core/StartupValues.h"
 #include "platform/Messages.h"
 #include "settings/IniFile.h"
-#include "setup/Company.h"
 #include "support/TempFolder.h"
 
 #include <QLabel>
@@ -20,19 +20,19 @@ protected:
     platform::ScopedMessageService scope{messages};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CompanyTest, CountryLayouts)
 {
     struct Case {
         const char* country;
-        const char* zipLabel;   // nullptr when hidden
+        const char* zipLabel;  // nullptr when hidden
         const char* stateLabel;
         int phoneTop;
     };
     const Case cases[] = {
-        {"US", "Zip:", "State:", 176},  {"AU", "Postcode:", "State:", 176}, {"UK", "Postcode:", "County:", 176},
-        {"NZ", nullptr, nullptr, 128},  {"ZA", "Postcode:", nullptr, 152},   {"Other", "Postcode:", nullptr, 152},
+        {"US", "Zip:", "State:", 176}, {"AU", "Postcode:", "State:", 176}, {"UK", "Postcode:", "County:", 176},
+        {"NZ", nullptr, nullptr, 128}, {"ZA", "Postcode:", nullptr, 152},  {"Other", "Postcode:", nullptr, 152},
     };
     for (const Case& c : cases) {
         core::startupValues().countryCode = QString::fromLatin1(c.country);

@@ -1,3 +1,4 @@
+#include "setup/Documentdata.h"
 #include "core/StartupValues.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
@@ -8,7 +9,6 @@
 #include "report/PreviewInterface.h"
 #include "report/ReportPrinter.h"
 #include "settings/IniFile.h"
-#include "setup/Documentdata.h"
 #include "support/PdfTools.h"
 #include "support/TempFolder.h"
 #include "support/TestPrintQueue.h"
@@ -42,7 +42,7 @@ protected:
     platform::ScopedMessageService scope{messages};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DocumentdataTest, AbsentFileIsWrittenCompleteWithDefaults)
 {
@@ -81,7 +81,7 @@ TEST_F(DocumentdataTest, SavedValuesLoadBackAndBadEntriesAreReplaced)
         form.cbAuto->setChecked(true);
         form.rbLeftSide->click();
         EXPECT_EQ(core::startupValues().envelope, QStringLiteral("Left side"));  // at once
-        form.edInterestrate->setText(QStringLiteral("8.5"));   // wrong separator here
+        form.edInterestrate->setText(QStringLiteral("8.5"));                     // wrong separator here
         form.edInvCharge->setText(QStringLiteral("25,50"));
         form.edRemind2Days->setText(QStringLiteral("x14"));
         form.cbAutoCustNo->setChecked(false);
@@ -119,7 +119,8 @@ TEST_F(DocumentdataTest, SavedValuesLoadBackAndBadEntriesAreReplaced)
 
 TEST_F(DocumentdataTest, EmptyNextCustomerNumberStoresMinusOneAndMarginsTakeEffect)
 {
-    folder.writeFile("Databases/ZoviduInv.ini", "[Invoice]\nLastCustNo=9\nSomeoneElse=kept\n[Printing]\nTopmargin=12\n");
+    folder.writeFile("Databases/ZoviduInv.ini",
+                     "[Invoice]\nLastCustNo=9\nSomeoneElse=kept\n[Printing]\nTopmargin=12\n");
     {
         TfmDocumentdata form;
         form.show();
@@ -193,14 +194,24 @@ ShownPages pressTestPrint(TfmDocumentdata& form)
 
 void useCompany()
 {
-    core::startupValues().company =
-        core::CompanyData{QStringLiteral("Northwind Traders"), QStringLiteral("NORTHWIND"), QStringLiteral("12 Harbour Street"),
-                          QStringLiteral("Springfield"), QStringLiteral("62701"), QString(), QStringLiteral("555-0100"),
-                          QString(), QStringLiteral("sales@northwind.test"), QStringLiteral("Bank of Springfield"),
-                          QString(), QString(), QString(), QString(), QString()};
+    core::startupValues().company = core::CompanyData{QStringLiteral("Northwind Traders"),
+                                                      QStringLiteral("NORTHWIND"),
+                                                      QStringLiteral("12 Harbour Street"),
+                                                      QStringLiteral("Springfield"),
+                                                      QStringLiteral("62701"),
+                                                      QString(),
+                                                      QStringLiteral("555-0100"),
+                                                      QString(),
+                                                      QStringLiteral("sales@northwind.test"),
+                                                      QStringLiteral("Bank of Springfield"),
+                                                      QString(),
+                                                      QString(),
+                                                      QString(),
+                                                      QString(),
+                                                      QString()};
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(DocumentdataTest, TestPrintUsesTheSettingsInMemoryAndTheFreeTextAsItStands)
 {
@@ -349,7 +360,8 @@ TEST_F(DocumentdataTest, MarginsThatLeaveNoRoomToPrintAreRefusedWithAMessage)
         EXPECT_EQ(form.edTopMargin->text(), QStringLiteral("10"));  // the margin in use again
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Warning);
-        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("at least 150 mm"))) << messages.shown[0].text.toStdString();
+        EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("at least 150 mm")))
+            << messages.shown[0].text.toStdString();
         form.edBottomMargin->setText(QStringLiteral("-3"));
         form.edTopMargin->setFocus();
         EXPECT_EQ(form.edBottomMargin->text(), QStringLiteral("15"));
@@ -416,7 +428,8 @@ TEST_F(DocumentdataTest, RealLocaleGivesTheCountrysPaperAndFormats)
     EXPECT_EQ(platform::systemFormats().decimalSeparator, expected ? expected->decimal : QLatin1Char('.'));
     // Dates print in the locale's short format and read back.
     const core::Date today = core::Date::today();
-    EXPECT_EQ(platform::parseDate(platform::formatDate(today)), today) << platform::systemFormats().shortDateFormat.toStdString();
+    EXPECT_EQ(platform::parseDate(platform::formatDate(today)), today)
+        << platform::systemFormats().shortDateFormat.toStdString();
     if (expected) {
         EXPECT_EQ(platform::systemFormats().shortDateFormat, QLocale::system().dateFormat(QLocale::ShortFormat));
     }

@@ -1,6 +1,6 @@
+#include "setup/LogoCopy.h"
 #include "core/StartupValues.h"
 #include "platform/Messages.h"
-#include "setup/LogoCopy.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
 
@@ -35,7 +35,7 @@ protected:
     platform::ScopedMessageService scope{messages};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LogoCopyTest, FindsShowsAndInstallsTheLogotype)
 {

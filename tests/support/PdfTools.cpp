@@ -17,12 +17,13 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-} // namespace
+}  // namespace
 
 std::optional<PdfInfo> pdfInfo(const QString& path)
 {
     const QString out = run(QStringLiteral("pdfinfo"), {path});
-    const auto pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(out);
+    const auto pages =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(out);
     const auto size = QRegularExpression(QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+) pts"),
                                          QRegularExpression::MultilineOption)
                           .match(out);
@@ -35,7 +36,10 @@ std::optional<PdfInfo> pdfInfo(const QString& path)
     return info;
 }
 
-QString pdfText(const QString& path) { return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}); }
+QString pdfText(const QString& path)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
 
 QStringList pdfPageTexts(const QString& path)
 {
@@ -67,4 +71,4 @@ QList<PdfWord> pdfWords(const QString& path)
 
 QString pdfFonts(const QString& path) { return run(QStringLiteral("pdffonts"), {path}); }
 
-} // namespace testsupport
+}  // namespace testsupport

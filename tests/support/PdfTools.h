@@ -32,4 +32,4 @@ QList<PdfWord> pdfWords(const QString& path);
 // The font list as pdffonts prints it.
 QString pdfFonts(const QString& path);
 
-} // namespace testsupport
+}  // namespace testsupport

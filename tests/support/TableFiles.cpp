@@ -13,7 +13,7 @@ void writeAt(const QString& path, qint64 offset, const QByteArray& bytes)
         file.write(bytes);
 }
 
-} // namespace
+}  // namespace
 
 void damagePage(const QString& path, int page)
 {
@@ -38,4 +38,4 @@ void setFileVersion(const QString& path, int version)
     writeAt(path, 60, bytes);
 }
 
-} // namespace testsupport
+}  // namespace testsupport

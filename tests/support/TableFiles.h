@@ -10,4 +10,4 @@ namespace testsupport {
 void damagePage(const QString& path, int page);
 void setFileVersion(const QString& path, int version);
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -27,4 +27,4 @@ QByteArray TempProgramFolder::readFile(const QString& relativePath) const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace testsupport
+}  // namespace testsupport

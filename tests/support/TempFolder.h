@@ -20,4 +20,4 @@ private:
     QTemporaryDir m_dir;
 };
 
-} // namespace testsupport
+}  // namespace testsupport

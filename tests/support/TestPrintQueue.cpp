@@ -19,7 +19,7 @@ QString pendingJobs()
     return QString::fromUtf8(lpstat.readAllStandardOutput()).trimmed();
 }
 
-} // namespace
+}  // namespace
 
 const QString TestPrintQueue::Name = QStringLiteral("ZoviduTestPrinter");
 const QString TestPrintQueue::JobFile = QStringLiteral("/var/spool/zovidu-test/job.out");
@@ -33,8 +33,8 @@ TestPrintQueue::TestPrintQueue() : m_lock(QDir::temp().filePath(QStringLiteral("
 ::testing::AssertionResult TestPrintQueue::ready()
 {
     if (QPrinterInfo::printerInfo(Name).isNull())
-        return ::testing::AssertionFailure() << "the CUPS queue " << Name.toStdString()
-                                             << " is missing: run scripts/setup-test-printer";
+        return ::testing::AssertionFailure()
+            << "the CUPS queue " << Name.toStdString() << " is missing: run scripts/setup-test-printer";
     if (!m_lock.isLocked() && !m_lock.tryLock(120000))
         return ::testing::AssertionFailure() << "another test holds the print queue";
     if (QFile::exists(JobFile) && !QFile::remove(JobFile))
@@ -54,4 +54,4 @@ TestPrintQueue::TestPrintQueue() : m_lock(QDir::temp().filePath(QStringLiteral("
                                          << "; pending: " << pendingJobs().toStdString();
 }
 
-} // namespace testsupport
+}  // namespace testsupport

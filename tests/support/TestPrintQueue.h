@@ -25,4 +25,4 @@ private:
     QLockFile m_lock;
 };
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -50,4 +50,4 @@ void FocusTakingMessages::plain(const QString& text)
     whileShown([&] { RecordingMessageService::plain(text); });
 }
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -25,4 +25,4 @@ private:
     void whileShown(Record record);
 };
 
-} // namespace testsupport
+}  // namespace testsupport

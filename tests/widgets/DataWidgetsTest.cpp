@@ -82,7 +82,7 @@ protected:
     platform::ScopedMessageService scope{messages};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DataWidgetsTest, EditBoxShowsMoneyAndWritesWhenLeft)
 {
@@ -90,7 +90,7 @@ TEST_F(DataWidgetsTest, EditBoxShowsMoneyAndWritesWhenLeft)
     ASSERT_TRUE(testsupport::showActive(*window));
     EXPECT_EQ(window->sales->text(), QStringLiteral("$1,234.50"));  // the currency format while shown
     window->sales->setFocus();
-    EXPECT_EQ(window->sales->text(), QStringLiteral("1234.50"));    // fixed notation to edit
+    EXPECT_EQ(window->sales->text(), QStringLiteral("1234.50"));  // fixed notation to edit
     window->sales->selectAll();
     QTest::keyClicks(window->sales, QStringLiteral("99.5"));
     EXPECT_EQ(table->state(), data::DataSet::State::Edit);
@@ -136,7 +136,8 @@ TEST_F(DataWidgetsTest, PostErrorsBecomeTheWindowsOwnMessagesAndTheRowStaysInEdi
     EXPECT_FALSE(table->post());
     table->fieldByName("Cust. no").clear();
     EXPECT_FALSE(table->post());
-    EXPECT_EQ(messages.texts(), (QStringList{"This customer number already in use!", "You must supply a customer number!"}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"This customer number already in use!", "You must supply a customer number!"}));
     EXPECT_EQ(emptied, 2);
     EXPECT_EQ(table->state(), data::DataSet::State::Insert);
     table->cancel();

@@ -31,11 +31,12 @@ protected:
         session = std::make_unique<data::Session>(QStringLiteral("sGridWindow"), folder.dataFolder());
         session->addPassword(data::tablePassword(folder.dataFolder(), QStringLiteral("Customers")));
         data::Query fill(*session);
-        fill.setSql(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO Customers (\"Cust. no\", Company) SELECT printf('%05d', i), "
-            "char(65 + (i * 7) % 26) || char(97 + (i * 11) % 26) || char(97 + (i * 5) % 26) || ' ' || i FROM n")
-                        .arg(Customers));
+        fill.setSql(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO Customers (\"Cust. no\", Company) SELECT printf('%05d', i), "
+                "char(65 + (i * 7) % 26) || char(97 + (i * 11) % 26) || char(97 + (i * 5) % 26) || ' ' || i FROM n")
+                .arg(Customers));
         fill.execute();
         table = std::make_unique<data::Table>(*session, QStringLiteral("Customers"));
         table->setIndexName(QStringLiteral("Company"));
@@ -89,7 +90,7 @@ protected:
     platform::ScopedMessageService scope{messages};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DbGridWindowTest, FollowsAFarJumpWithAWindowAndShowsThePlaceOnThePositionBar)
 {

@@ -156,7 +156,7 @@ struct Case {
     QString stored;  // the field's text afterwards (for Stored)
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(RefusedEntryTest, EveryKindOfBoxKeepsTheUserOnARefusedValueAndTheRowsAsTheyWere)
 {
@@ -326,10 +326,21 @@ TEST_F(RefusedEntryTest, DateBoxTakesAWholeTypedDateAndRefusesAnImpossibleOne)
         QDate taken;  // invalid: refused
     };
     const QList<DateCase> cases = {
-        {"29/02/2024", QDate(2024, 2, 29)}, {"15/03/2024", QDate(2024, 3, 15)}, {"1/2/24", QDate(2024, 2, 1)},
-        {"31/12/9999", QDate(9999, 12, 31)}, {"31/02/2024", {}}, {"31.02.", {}},
-        {"29/02/2023", {}}, {"", {}}, {"abc", {}}, {"%", {}}, {"*", {}}, {"'1/1/24'", {}},
-        {"01/01/0000", {}}, {"01/01/10000", {}}, {OneMegabyte, {}},
+        {"29/02/2024", QDate(2024, 2, 29)},
+        {"15/03/2024", QDate(2024, 3, 15)},
+        {"1/2/24", QDate(2024, 2, 1)},
+        {"31/12/9999", QDate(9999, 12, 31)},
+        {"31/02/2024", {}},
+        {"31.02.", {}},
+        {"29/02/2023", {}},
+        {"", {}},
+        {"abc", {}},
+        {"%", {}},
+        {"*", {}},
+        {"'1/1/24'", {}},
+        {"01/01/0000", {}},
+        {"01/01/10000", {}},
+        {OneMegabyte, {}},
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE(c.input.left(40).toStdString());
