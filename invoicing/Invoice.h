@@ -135,8 +135,9 @@ public:
     // Needs the products table open (the print flow opens it around the update).
     void UpdateStatistics();
     // What a print has made final, in one transaction: the statistics (unless the invoice
-    // was printed before), the saved invoice (unless view-only) and, with automatic
-    // numbers, the day counter in the settings file. Throws, leaving all as it was.
+    // was printed before), the saved invoice (unless view-only) and, with automatic numbers
+    // outside finance charging, the day counter in the settings file. Throws, leaving the
+    // tables as they were; a counter already written stays (a gap, never a repeat).
     void SavePrinted();
     // Printed, but the saving after the print failed: the invoice stays, locked, until it
     // is saved or the user lets it go.
@@ -178,11 +179,13 @@ private:
     void showTerms();
     void layOutForScreen();
     void checkLimits(int column);
-    // Every row's sum and tax base computed anew, all written or none.
+    // Computes every row's sum (and a tax row's base, kept in its price) anew and writes the
+    // rows whose figures changed, in one transaction: all or none.
     void writeRowSums();
-    // Clears the price just typed into the current row, else its quantity.
+    // Clears the price of the current row when the column is the price, else its quantity,
+    // and puts the cell cursor there.
     void clearTypedAmount(int column);
-    // Posts a pending row edit and drops a last row that has neither text nor price.
+    // Posts a pending row edit and drops a last row that has neither description nor price.
     void settleRows();
     // Runs the print flow. When the saving after the print fails, the invoice stays on
     // screen, locked and unsaved (printedUnsaved()), and the error is thrown.
@@ -198,7 +201,7 @@ private:
     // The head a save writes to: the loaded one's ID, or 0 for a new head.
     qint64 headToWrite() const;
     // A number that another saved invoice holds is never printed: with automatic numbers
-    // the next free one replaces it; a typed one is refused (false).
+    // (outside finance charging) the next free one replaces it; else it is refused (false).
     bool settleInvoiceNumber();
     core::Date invoiceDate() const;
     core::Date dueDate() const;

@@ -109,7 +109,8 @@ private:
     void followCursor(int row, bool keepSelection = false);
     // Selects in the view the listed rows that the model holds as selected.
     void showModelSelection();
-    // The model's rows are read again (a reload or a move of its window).
+    // Before the model's rows are read again (a reload or a move of its window), notes the
+    // top row on screen and the current row's place; afterwards shows the same rows again.
     void rememberRows();
     void rowsReread();
     // Moves the window when rows first..last come within two screens of one of its edges that
@@ -135,10 +136,9 @@ private:
     bool m_readOnly = true;
     bool m_fit = false;
     bool m_confirmDelete = true;
-    bool m_following = false;
-    bool m_keyShown = false;
-    int m_column =
-        -1;  // the current column, also while the model reloads  // a key from a cell editor the handler has seen already
+    bool m_following = false;  // the view is being moved to the cursor, not by the user
+    bool m_keyShown = false;   // a key from a cell editor the window's handler has seen already
+    int m_column = -1;         // the current column, also while the model reloads
 
     PositionBar* m_positionBar = nullptr;
     bool m_partial = false;  // the model lists only part of the rows
