@@ -23,7 +23,7 @@ class FieldRef;
 
 // Thrown when an operation that must first post the row being edited could not post it
 // because the post was abandoned (a beforePost handler or onPostError said so). The
-// window has already told the user; handlers end silently, like after Delphi's Abort.
+// window has already told the user, so handlers end silently.
 class Abort : public std::runtime_error {
 public:
     Abort() : std::runtime_error("operation abandoned") { }

@@ -44,7 +44,7 @@ public:
     // Passwords are tried, in the order given, when an encrypted table is opened; tables
     // already open stay open when their password is withdrawn. A password given for a table
     // is tried first for that table (the first try of a wrong password in a process costs a
-    // key derivation, about 20 ms).
+    // key derivation, about 30 ms).
     void addPassword(const QString& password, const QString& forTable = QString());
     void removePassword(const QString& password);
     void removeAllPasswords();
