@@ -1,5 +1,7 @@
 #pragma once
 
+// Customer addresses turned into the three address lines of an invoice head, by the country's rules.
+
 #include <QString>
 
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The country codes (US, ZA, UK, AU, NZ, Other) and how the locale's telephone country number gives one.
+
 #include <QString>
 
 namespace core {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's date: a day number as the tables keep it, with calendar arithmetic and parsing.
+
 #include <QDate>
 #include <QString>
 

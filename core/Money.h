@@ -1,5 +1,7 @@
 #pragma once
 
+// Money as an exact count of ten-thousandths: sums and products checked for overflow, rounding and display.
+
 #include <QChar>
 #include <QString>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The values fixed at start that every window reads: country code, folders, company data, envelope side,
+// margins and screen size.
+
 #include <QString>
 
 namespace core {

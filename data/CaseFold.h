@@ -1,5 +1,7 @@
 #pragma once
 
+// Letter case folding for every alphabet, and the casefold() SQL function each connection registers.
+
 #include <QString>
 
 struct sqlite3;

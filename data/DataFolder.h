@@ -1,5 +1,7 @@
 #pragma once
 
+// Creating a data folder: the twelve empty tables and the key file.
+
 #include "data/Definitions.h"
 
 #include <QMap>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The data set: what a table cursor and a query share (navigation, bookmarks, fields, change events).
+
 #include "data/Definitions.h"
 #include "data/Value.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Table definitions as data: field types, fields, indexes and tables.
+
 #include "data/Value.h"
 
 #include <QList>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The table engine's error, with the codes the windows test for.
+
 #include <QString>
 
 #include <stdexcept>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The filter expressions of the windows, compiled into SQL conditions.
+
 #include "data/Definitions.h"
 #include "data/SqlCondition.h"
 #include "data/Value.h"

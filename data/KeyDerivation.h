@@ -1,5 +1,7 @@
 #pragma once
 
+// Table keys derived from their passwords once per process, as SQLCipher 3 derives them.
+
 #include <QByteArray>
 #include <QString>
 

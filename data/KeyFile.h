@@ -1,5 +1,7 @@
 #pragma once
 
+// The key file Zovidu.keys that holds the passwords of the encrypted tables.
+
 #include <QString>
 
 namespace data {

@@ -1,5 +1,7 @@
 #pragma once
 
+// An estimate of where a key lies in an index order, for the grids' position bar.
+
 #include "data/Value.h"
 
 #include <vector>

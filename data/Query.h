@@ -1,5 +1,7 @@
 #pragma once
 
+// SQL queries with named parameters on the tables of a session.
+
 #include "data/DataSet.h"
 #include "data/RowStore.h"
 #include "data/Session.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Reading the rest of a query's rows in slices between a window's events.
+
 #include <QObject>
 
 class QTimer;

@@ -1,5 +1,7 @@
 #pragma once
 
+// Rows of values packed tightly, for large query results.
+
 #include "data/Value.h"
 
 #include <QByteArray>

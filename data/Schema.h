@@ -1,5 +1,7 @@
 #pragma once
 
+// The twelve tables of the data folder, each version of each, as data.
+
 #include "data/Definitions.h"
 
 #include <QList>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The engine session: one SQLite connection with its attached table files, passwords and transactions.
+
 #include "data/Definitions.h"
 #include "data/Sqlite.h"
 

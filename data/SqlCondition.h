@@ -1,5 +1,7 @@
 #pragma once
 
+// An SQL condition text with its bound values.
+
 #include "data/Value.h"
 
 #include <QString>

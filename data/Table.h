@@ -1,5 +1,7 @@
 #pragma once
 
+// The table cursor: index orders, ranges, filters, locate, master/detail, editing with events.
+
 #include "data/DataSet.h"
 #include "data/Definitions.h"
 #include "data/EngineError.h"

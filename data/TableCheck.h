@@ -1,5 +1,7 @@
 #pragma once
 
+// Checking the table files of a folder without opening a session: at start, backup and restore.
+
 #include <QList>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The grid model over a data set, loading rows lazily.
+
 #include "data/DataSet.h"
 
 #include <QAbstractTableModel>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The upgrades of tables written by earlier versions of the program (TdmUpdateVersions).
+
 #include "data/Definitions.h"
 #include "data/Session.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// One stored value of a field: empty, integer, floating point or text.
+
 #include "core/Date.h"
 #include "core/Money.h"
 

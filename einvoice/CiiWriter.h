@@ -1,5 +1,7 @@
 #pragma once
 
+// Writing an invoice as Cross Industry Invoice XML.
+
 #include "einvoice/Document.h"
 #include "einvoice/Settlement.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The code lists of electronic invoices: countries, currencies and units of measure.
+
 #include <QString>
 
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// What the company data still lacks for an electronic invoice.
+
 #include "core/StartupValues.h"
 
 #include <QStringList>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The invoice as plain data, as an electronic invoice is written from it.
+
 #include "core/Date.h"
 #include "core/Money.h"
 #include "einvoice/Codes.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The hybrid PDF: a PDF/A-3 file of the printed invoice with its invoice XML attached.
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>

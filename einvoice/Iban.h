@@ -1,5 +1,7 @@
 #pragma once
 
+// IBAN and BIC: normalising and checking them.
+
 #include <QString>
 
 namespace einvoice {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The sums and tax breakdown of an electronic invoice, and why an invoice cannot be written as one.
+
 #include "einvoice/Document.h"
 
 #include <QStringList>

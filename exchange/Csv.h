@@ -1,5 +1,7 @@
 #pragma once
 
+// CSV files as RFC 4180 writes them: writing and reading records.
+
 #include <QChar>
 #include <QList>
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The customer and product registers in CSV files: export, import preview, checks and import.
+
 #include "data/Definitions.h"
 #include "data/Value.h"
 #include "exchange/Csv.h"

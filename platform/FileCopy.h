@@ -1,5 +1,7 @@
 #pragma once
 
+// Safe file copying and replacing for backup and restore: temporary names, flushes and atomic renames.
+
 #include <QByteArray>
 #include <QString>
 

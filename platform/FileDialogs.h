@@ -1,5 +1,7 @@
 #pragma once
 
+// The file and folder dialogs of the program, answerable by tests.
+
 #include <QString>
 
 #include <functional>

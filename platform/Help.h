@@ -1,5 +1,7 @@
 #pragma once
 
+// The help service: opens the help file at a topic in the program's own help viewer.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Starting another program (xdg-open, a PDF viewer), replaceable by tests.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The real message box that the message service shows.
+
 #include <QMessageBox>
 
 #include <memory>

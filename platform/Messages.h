@@ -1,5 +1,7 @@
 #pragma once
 
+// The message service: every message box, question and beep of the program, recordable by tests.
+
 #include <QList>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The modal runner: every "show this window modally" of the program, drivable by tests.
+
 #include <functional>
 
 class QDialog;

@@ -1,5 +1,7 @@
 #pragma once
 
+// The progress service: the caption, bar and Cancel button of long work, recordable by tests.
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>

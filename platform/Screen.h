@@ -1,5 +1,7 @@
 #pragma once
 
+// The screen and desktop windows are placed on, and fitting a window onto it.
+
 #include <QMargins>
 #include <QRect>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The locale's formats: country number, short date, decimal separator and currency.
+
 #include "core/Date.h"
 #include "core/Money.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// A table or query as a report's data source.
+
 #include "report/DataSource.h"
 
 namespace data {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The title band and paper that the program's list reports share.
+
 #include <QString>
 
 namespace report {

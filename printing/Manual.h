@@ -1,5 +1,7 @@
 #pragma once
 
+// Printing the help file as the manual: cover, contents and numbered pages.
+
 #include <QList>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The page view of the print preview: one prepared page at a zoom.
+
 #include "report/ReportPrinter.h"
 
 #include <QPointer>

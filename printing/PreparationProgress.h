@@ -1,5 +1,7 @@
 #pragma once
 
+// The progress dialog with Cancel while a report is prepared for the preview.
+
 #include "platform/Progress.h"
 #include "report/PreviewInterface.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The print preview window (TfrmNetScapePreview, "Preview"): a report's pages at a zoom, and printing them.
+
 #include <QDialog>
 
 #include <memory>

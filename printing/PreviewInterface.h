@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's preview registered with the report engine (TQRMDIPreviewInterface).
+
 #include "report/PreviewInterface.h"
 
 // The program's own preview for the report engine: every report shown goes to a

@@ -1,5 +1,7 @@
 #pragma once
 
+// Printing a prepared report from the preview: the whole report, or a page range from the stored pages.
+
 #include <QString>
 
 class QWidget;

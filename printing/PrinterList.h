@@ -1,5 +1,7 @@
 #pragma once
 
+// The printers a report can go to: the CUPS queues and "PDF file".
+
 #include <QString>
 #include <QStringList>
 

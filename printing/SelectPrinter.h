@@ -1,5 +1,7 @@
 #pragma once
 
+// The printer dialog of the preview (TfrmSelectPrinter, "Print"): printer, pages and copies.
+
 #include <QDialog>
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The bands of a banded report and the elements placed in them.
+
 #include "report/Elements.h"
 
 #include <QColor>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The rows a report runs over: the data source interface and a list held in memory.
+
 #include <QHash>
 #include <QList>
 #include <QString>

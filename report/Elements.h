@@ -1,5 +1,7 @@
 #pragma once
 
+// The elements of a report band: labels, data texts, memos, system data, pictures and shapes.
+
 #include <QColor>
 #include <QDate>
 #include <QFont>

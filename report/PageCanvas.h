@@ -1,5 +1,7 @@
 #pragma once
 
+// Where a report run draws its pages: page pictures or a printer's pages.
+
 #include "report/Placement.h"
 
 #include <QPainter>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Page files: prepared pages written to a file, extracted and joined.
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QFile>

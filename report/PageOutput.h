@@ -1,5 +1,7 @@
 #pragma once
 
+// Sending prepared pages to a printer or a PDF file with their paper size and orientation.
+
 #include "report/PageCanvas.h"
 
 #include <QPageLayout>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Where each element landed on a prepared page, for tests.
+
 #include <QList>
 #include <QPicture>
 #include <QRectF>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The hook through which reports hand their prepared pages to the program's preview.
+
 #include <QString>
 
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The banded report: page setup, bands, events, preparing, previewing, printing and PDF export.
+
 #include "report/Band.h"
 #include "report/Elements.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The report printer: a report's prepared pages with their status, progress and placements.
+
 #include "report/Placement.h"
 
 #include <QList>

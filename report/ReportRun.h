@@ -1,5 +1,7 @@
 #pragma once
 
+// One run of a report, laying out its bands over its rows page after page.
+
 #include "report/Elements.h"
 #include "report/Placement.h"
 #include "report/TextLayout.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Fonts and text measuring for the report pages, without kerning.
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QList>

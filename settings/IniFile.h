@@ -1,5 +1,7 @@
 #pragma once
 
+// A settings file of the INI kind: read whole, written back by merging only the keys changed.
+
 #include "core/Date.h"
 
 #include <QByteArray>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The ranges the numbers of the settings files may take; a value outside reads as the default.
+
 #include <QString>
 
 #include <optional>

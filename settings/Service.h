@@ -1,5 +1,7 @@
 #pragma once
 
+// The escapes that keep a text of several lines in one settings value (TdmService).
+
 #include <QString>
 
 // The service module: carries the escapes by which a text of several lines is kept in one

@@ -1,5 +1,7 @@
 #pragma once
 
+// The two settings files of the data folder, Zovidu.ini (company) and ZoviduInv.ini (invoicing).
+
 #include "core/StartupValues.h"
 #include "settings/IniFile.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's date box: a whole date typed in the short format or chosen from a calendar.
+
 #include <QDate>
 #include <QLineEdit>
 

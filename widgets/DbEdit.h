@@ -1,5 +1,7 @@
 #pragma once
 
+// Edit boxes and check boxes bound to a field of a data set's current row.
+
 #include "data/DataSet.h"
 
 #include <QCheckBox>

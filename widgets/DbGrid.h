@@ -1,5 +1,7 @@
 #pragma once
 
+// The data-aware grid over a table or a query.
+
 #include "data/DataSet.h"
 #include "data/TableModel.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The navigator buttons (first, prior, next, last, insert) of a data set.
+
 #include <QWidget>
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Runs a handler when the focus leaves a widget, as a box's exit event.
+
 #include <functional>
 
 class QWidget;

@@ -1,5 +1,7 @@
 #pragma once
 
+// The base of the program's windows: menu bar, panel, help topic, Enter as Tab, Esc.
+
 #include <QDialog>
 #include <QString>
 

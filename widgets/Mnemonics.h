@@ -1,5 +1,7 @@
 #pragma once
 
+// Gives menu items their Alt letters.
+
 #include <QList>
 
 class QAction;

@@ -1,5 +1,7 @@
 #pragma once
 
+// The position bar a grid shows in place of its scroll bar over a large table.
+
 #include <QScrollBar>
 
 namespace widgets {

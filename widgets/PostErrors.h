@@ -1,5 +1,7 @@
 #pragma once
 
+// The windows' messages for a duplicate key or a missing required field when a row is stored.
+
 #include <QString>
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Keeps the user in a box whose value was refused until it is mended or reverted.
+
 class QLineEdit;
 class QWidget;
 
