@@ -1,5 +1,7 @@
 #pragma once
 
+// The transaction entry window (TfmAccounting, "Enter transactions"): the cash book.
+
 #include "accounting/DeferredFocus.h"
 #include "app/Windows.h"
 #include "core/Date.h"

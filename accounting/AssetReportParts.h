@@ -1,5 +1,7 @@
 #pragma once
 
+// What the two fixed-assets printouts share.
+
 #include "report/Elements.h"
 #include "report/TextLayout.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The fixed assets window (TfmAssets, "Fixed assets"): assets and their depreciation.
+
 #include "app/Windows.h"
 #include "widgets/Form.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The accounting report window (TfmBalance, "Accounting report"): sums of a period by class.
+
 #include "accounting/NoteSums.h"
 #include "widgets/Form.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The custom reports window (TfmCustomReports, "Custom reports"): sums of chosen groups.
+
 #include "accounting/NoteSums.h"
 #include "widgets/Form.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The daybook and ledger window (TfmDayLedger, "Daybook/Ledger"): transactions of a period.
+
 #include "accounting/NoteSums.h"
 #include "widgets/Form.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Moving the focus once the focus change in progress has finished.
+
 #include <QPointer>
 #include <QWidget>
 

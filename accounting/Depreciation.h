@@ -1,5 +1,7 @@
 #pragma once
 
+// Straight-line depreciation of a fixed asset, year by year.
+
 #include "core/Money.h"
 
 #include <vector>

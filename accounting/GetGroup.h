@@ -1,5 +1,7 @@
 #pragma once
 
+// The group picker of transaction entry (TfmGetGroup, "Groups").
+
 #include "app/Windows.h"
 #include "widgets/Form.h"
 

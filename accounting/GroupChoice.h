@@ -1,5 +1,7 @@
 #pragma once
 
+// Choosing the groups of a report: all groups and the chosen ones.
+
 #include <QString>
 
 class QWidget;

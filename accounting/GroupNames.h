@@ -1,5 +1,7 @@
 #pragma once
 
+// The names of the accounting groups by number, read once for a report.
+
 #include "report/DataSource.h"
 
 #include <QHash>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The eleven accounting group types with their classes and codes.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The accounting groups window (TfmGroups, "Groups"): the groups transactions are entered on.
+
 #include "accounting/DeferredFocus.h"
 #include "widgets/Form.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Sums of the transactions by group and class over a period.
+
 #include "accounting/GroupTypes.h"
 #include "core/Date.h"
 #include "core/Money.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The one-year values dialog (TfmOneYear, "One year values"): asks for a year and prints its values.
+
 #include "widgets/Form.h"
 
 class QAction;

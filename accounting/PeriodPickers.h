@@ -1,5 +1,7 @@
 #pragma once
 
+// The two date boxes of a period in the accounting report windows.
+
 #include "accounting/NoteSums.h"
 
 namespace widgets {

@@ -1,5 +1,7 @@
 #pragma once
 
+// What the accounting reports share: page, header with period and page count, result.
+
 #include "accounting/NoteSums.h"
 #include "report/Band.h"
 

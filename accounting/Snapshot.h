@@ -1,5 +1,7 @@
 #pragma once
 
+// The snapshot window (TfmSnapshot, "Snapshot"): the present year's result so far.
+
 #include "widgets/Form.h"
 
 #include <memory>

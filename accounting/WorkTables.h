@@ -1,5 +1,7 @@
 #pragma once
 
+// The accounting reports' work tables in "Memory".
+
 #include "data/Definitions.h"
 
 namespace data {

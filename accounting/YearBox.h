@@ -1,5 +1,7 @@
 #pragma once
 
+// The four-digit year boxes of the fixed assets.
+
 #include <QString>
 
 #include <optional>

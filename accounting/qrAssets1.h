@@ -1,5 +1,7 @@
 #pragma once
 
+// The fixed-assets list with depreciation schedules on paper (TfmqrAssets1).
+
 #include "accounting/AssetReportParts.h"
 #include "report/Report.h"
 

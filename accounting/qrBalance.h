@@ -1,5 +1,7 @@
 #pragma once
 
+// The accounting report on paper (TfmqrBalance).
+
 #include "accounting/ReportParts.h"
 #include "report/Report.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The custom accounting report on paper (TfmqrCustomR).
+
 #include "accounting/ReportParts.h"
 #include "report/Report.h"
 

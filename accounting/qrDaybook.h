@@ -1,5 +1,7 @@
 #pragma once
 
+// The daybook on paper (TfmqrDaybook).
+
 #include "accounting/ReportParts.h"
 #include "report/Report.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The printed list of accounting groups (TfmqrGrouplist).
+
 #include "printing/DataSetSource.h"
 #include "report/Report.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The ledger on paper (TfmqrLedger).
+
 #include "accounting/ReportParts.h"
 #include "report/Report.h"
 

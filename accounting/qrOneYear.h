@@ -1,5 +1,7 @@
 #pragma once
 
+// The fixed assets' values of one year on paper (TfmqrOneYear).
+
 #include "accounting/AssetReportParts.h"
 #include "core/Money.h"
 #include "report/Report.h"

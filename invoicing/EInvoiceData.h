@@ -1,5 +1,7 @@
 #pragma once
 
+// Reading an invoice and the company data from the tables into an electronic invoice's plain data.
+
 #include "core/Money.h"
 #include "core/StartupValues.h"
 #include "einvoice/Document.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Writing invoices as electronic invoices: the hybrid PDF or the XML alone.
+
 #include "einvoice/Document.h"
 #include "invoicing/InvoicePrint.h"
 

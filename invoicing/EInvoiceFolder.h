@@ -1,5 +1,7 @@
 #pragma once
 
+// The invoice register's export of chosen invoices into a folder of hybrid PDFs.
+
 #include <QString>
 #include <QStringList>
 

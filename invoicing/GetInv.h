@@ -1,5 +1,7 @@
 #pragma once
 
+// The invoice picker of the invoice editor (TfmGetInv, "Get invoice"): opens a saved invoice.
+
 #include "widgets/Form.h"
 
 class QLabel;

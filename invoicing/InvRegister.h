@@ -1,5 +1,7 @@
 #pragma once
 
+// The invoice register window (TfmInvRegister, "Invoices"): saved invoices, archive, listing, export.
+
 #include "data/DataSet.h"
 #include "widgets/Form.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The invoice editor window (TfmInvoice, "Zovidu"): writes, saves, opens and prints invoices.
+
 #include "app/Windows.h"
 #include "core/Date.h"
 #include "core/Money.h"

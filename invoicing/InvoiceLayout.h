@@ -1,5 +1,7 @@
 #pragma once
 
+// The printed invoice: what the metric and US layouts share.
+
 #include "invoicing/InvoiceLayoutParts.h"
 #include "invoicing/InvoicePrint.h"
 #include "report/Report.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The pieces printed invoices, reminders and test pages are built from.
+
 #include "core/StartupValues.h"
 #include "report/Report.h"
 

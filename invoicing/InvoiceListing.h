@@ -1,5 +1,7 @@
 #pragma once
 
+// The work tables "Printhead" and "Printrow" of an invoice listing.
+
 #include "data/DataSet.h"
 #include "data/Session.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Automatic invoice numbers: the date and the day's counter, never given twice.
+
 #include "core/Date.h"
 
 #include <QString>

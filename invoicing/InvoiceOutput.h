@@ -1,5 +1,7 @@
 #pragma once
 
+// The printed invoice layout for a country code, and the invoice as a plain PDF.
+
 #include "invoicing/InvoiceLayout.h"
 
 #include <QString>

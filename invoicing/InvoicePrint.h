@@ -1,5 +1,7 @@
 #pragma once
 
+// The head values the invoice editor hands a printed invoice layout.
+
 #include "core/Date.h"
 
 #include <QString>

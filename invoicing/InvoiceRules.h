@@ -1,5 +1,7 @@
 #pragma once
 
+// The invoice editor's rules without widgets: document kinds, standard invoices, numbers, limits.
+
 #include "core/Date.h"
 
 #include <QString>

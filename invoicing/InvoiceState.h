@@ -1,5 +1,7 @@
 #pragma once
 
+// Whether an invoice head is printed or archived, and the colour that shows it.
+
 #include <QColor>
 
 namespace data {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The sums of invoice rows and tax rows.
+
 #include "core/Money.h"
 
 #include <QString>

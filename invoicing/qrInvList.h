@@ -1,5 +1,7 @@
 #pragma once
 
+// The printed listing of chosen invoices from the invoice register (TfmqrInvList).
+
 #include "report/Report.h"
 
 #include <memory>

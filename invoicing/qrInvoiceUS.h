@@ -1,5 +1,7 @@
 #pragma once
 
+// The printed invoice on US letter paper (TfmqrInvoiceUS).
+
 #include "invoicing/InvoiceLayout.h"
 
 // The printed invoice on US letter paper, for the United States: two address lines and a

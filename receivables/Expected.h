@@ -1,5 +1,7 @@
 #pragma once
 
+// The expected payments window (TfmExpected, "Expected payments"): money still to come in.
+
 #include "core/Money.h"
 #include "widgets/Form.h"
 

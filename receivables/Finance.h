@@ -1,5 +1,7 @@
 #pragma once
 
+// The finance charging window (TfmFinance, "Finance charging"): interest invoices for late payments.
+
 #include "core/Money.h"
 #include "data/DataSet.h"
 #include "widgets/Form.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The arithmetic and input checks of registering a payment.
+
 #include "core/Date.h"
 #include "core/Money.h"
 

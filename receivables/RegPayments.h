@@ -1,5 +1,7 @@
 #pragma once
 
+// The payments window (TfmRegpayments, "Register payments"): payments against open invoices.
+
 #include "core/Money.h"
 #include "data/DataSet.h"
 #include "widgets/Form.h"

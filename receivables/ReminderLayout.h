@@ -1,5 +1,7 @@
 #pragma once
 
+// The printed payment reminder: what the A4 and US layouts share.
+
 #include "core/Date.h"
 #include "core/Money.h"
 #include "invoicing/InvoiceLayoutParts.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The reminders window's settings, overdue list and records, without widgets.
+
 #include "core/Date.h"
 
 #include <QString>

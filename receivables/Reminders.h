@@ -1,5 +1,7 @@
 #pragma once
 
+// The reminders window (TfmReminders, "Reminders"): payment reminders for overdue invoices.
+
 #include "core/Date.h"
 #include "receivables/ReminderLayout.h"
 #include "receivables/ReminderRules.h"

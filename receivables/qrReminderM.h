@@ -1,5 +1,7 @@
 #pragma once
 
+// The printed payment reminder on A4 paper (TfmqrReminderM).
+
 #include "receivables/ReminderLayout.h"
 
 // The printed payment reminder on A4 paper, for every country but the United States.

@@ -1,5 +1,7 @@
 #pragma once
 
+// The printed payment reminder on US letter paper (TfmqrReminderUS).
+
 #include "receivables/ReminderLayout.h"
 
 // The printed payment reminder on US letter paper, with two address lines.

@@ -1,5 +1,7 @@
 #pragma once
 
+// The product lists window (TfmArtut, "Prints from products database"): printouts of chosen products.
+
 #include "widgets/Form.h"
 
 #include <memory>

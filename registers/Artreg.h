@@ -1,5 +1,7 @@
 #pragma once
 
+// The product register window (TfmArtReg, "Products"): products with their prices and sales.
+
 #include "widgets/Form.h"
 
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The product search dialog (TfmArtsok, "Search for product"): copies a product into an invoice row.
+
 #include "widgets/Form.h"
 
 #include <memory>

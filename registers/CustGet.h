@@ -1,5 +1,7 @@
 #pragma once
 
+// The customer search dialog (TfmCustGet, "Get customer"): copies a customer into the invoice head.
+
 #include "widgets/DbNavigator.h"
 #include "widgets/Form.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The customer invoice history window (TfmCustInvoices, "Customers invoices"): one customer's invoices.
+
 #include "widgets/Form.h"
 
 #include <memory>

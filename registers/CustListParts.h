@@ -1,5 +1,7 @@
 #pragma once
 
+// What the customer address list and all-data list share.
+
 #include <QString>
 
 namespace report {

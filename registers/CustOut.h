@@ -1,5 +1,7 @@
 #pragma once
 
+// The customer lists window (TfmCustOut, "Printouts from customer database"): printouts of chosen customers.
+
 #include "widgets/Form.h"
 
 #include <memory>

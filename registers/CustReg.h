@@ -1,5 +1,7 @@
 #pragma once
 
+// The customer register window (TfmCustreg, "Customers"): customers with their addresses and sales.
+
 #include "widgets/Form.h"
 
 #include <memory>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The search boxes of the search dialogs: a seek in the current order at each keystroke.
+
 #include <QString>
 
 #include <memory>

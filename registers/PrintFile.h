@@ -1,5 +1,7 @@
 #pragma once
 
+// The work table "Printfil" that the customer and product list printouts run over.
+
 #include "data/DataSet.h"
 
 #include <QStringList>

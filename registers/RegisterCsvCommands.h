@@ -1,5 +1,7 @@
 #pragma once
 
+// The "CSV" menu of the customer and product registers: export and import.
+
 #include "exchange/RegisterCsv.h"
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// What the customer and product list printouts share.
+
 #include "report/Report.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// "Reset statistics" of the customer and product registers.
+
 namespace data {
 class Session;
 }

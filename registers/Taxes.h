@@ -1,5 +1,7 @@
 #pragma once
 
+// The tax register window (TfmTaxes, "Taxes"): the tax rates invoice tax rows are made from.
+
 #include "widgets/Form.h"
 
 #include <memory>

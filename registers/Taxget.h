@@ -1,5 +1,7 @@
 #pragma once
 
+// The tax picker of the invoice editor (TfmTaxget, "Taxes"): makes the current row a tax row.
+
 #include "widgets/Form.h"
 
 #include <memory>

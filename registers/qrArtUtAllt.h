@@ -1,5 +1,7 @@
 #pragma once
 
+// The product list "all data" on paper (TfmqrArtUtAllt).
+
 #include "registers/RegisterListParts.h"
 
 // "Products - all data": code, description, unit and price of each product with its sales,

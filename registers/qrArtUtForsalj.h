@@ -1,5 +1,7 @@
 #pragma once
 
+// The product list "sales" on paper (TfmqrArtUtForsalj).
+
 #include "registers/RegisterListParts.h"
 
 // "Products - sales": code and description of each product with its sales, registration

@@ -1,5 +1,7 @@
 #pragma once
 
+// The product price list on paper (TfmqrArtUtPris).
+
 #include "registers/RegisterListParts.h"
 
 // "Products - price": code, description, unit and price of each product, on A4.

@@ -1,5 +1,7 @@
 #pragma once
 
+// The printed invoice history of one customer (TfmqrCustInv).
+
 #include "report/Report.h"
 
 namespace data {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The customer address list on paper (TfmqrCustOutAddress).
+
 #include "registers/RegisterListParts.h"
 
 // "Customers - addresses": each customer's number, company, reference, address by the

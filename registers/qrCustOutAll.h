@@ -1,5 +1,7 @@
 #pragma once
 
+// The customer list "all data" on paper (TfmqrCustOutAll).
+
 #include "registers/RegisterListParts.h"
 
 // "Customers - all data": everything kept about each customer, the address by the country's

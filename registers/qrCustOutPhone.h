@@ -1,5 +1,7 @@
 #pragma once
 
+// The customer phone list on paper (TfmqrCustOutPhone).
+
 #include "registers/RegisterListParts.h"
 
 // "Customers - phone list": number, company, reference, phone, mobile and fax of each customer.

@@ -1,5 +1,7 @@
 #pragma once
 
+// The customer sales list on paper (TfmqrCustOutSales).
+
 #include "registers/RegisterListParts.h"
 
 // "Customers - sales": each customer's number, company, reference, registration and last

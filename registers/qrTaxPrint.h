@@ -1,5 +1,7 @@
 #pragma once
 
+// The printed list of tax rates (TfmqrTaxPrint).
+
 #include "report/Report.h"
 
 namespace data {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The backup window (TfmBackup, "Backup - Restore"): backs the data folder up and restores it.
+
 #include "widgets/Form.h"
 
 #include <QStringList>

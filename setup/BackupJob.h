@@ -1,5 +1,7 @@
 #pragma once
 
+// The work behind the backup window: copying, checking and restoring, without widgets.
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>

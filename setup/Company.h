@@ -1,5 +1,7 @@
 #pragma once
 
+// The company data window (TfmCompany, "Company data"): the company's own name, address and VAT data.
+
 #include "settings/IniFile.h"
 #include "widgets/Form.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The program setup window (TfmDocumentdata, "Program setup"): options, reminder texts, margins, test pages.
+
 #include "settings/IniFile.h"
 #include "setup/TestPage.h"
 #include "widgets/Form.h"

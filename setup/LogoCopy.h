@@ -1,5 +1,7 @@
 #pragma once
 
+// The logotype installation window (TfmLogoCopy, "Install logotype"): finds a logotype and installs it.
+
 #include "widgets/Form.h"
 
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The test page of program setup, built from the printed invoice's pieces.
+
 #include "core/Date.h"
 #include "invoicing/InvoiceLayoutParts.h"
 #include "report/Report.h"

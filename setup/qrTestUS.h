@@ -1,5 +1,7 @@
 #pragma once
 
+// The test page on US letter paper (TfmqrTestUS).
+
 #include "setup/TestPage.h"
 
 // The test page on US letter paper, for the United States.
