@@ -1,5 +1,7 @@
 #pragma once
 
+// The application object and its last-resort error box.
+
 #include "platform/Screen.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The owner of the windows one menu command creates, releasing them all at its end.
+
 #include <QObject>
 
 #include <functional>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The About box (TAboutBox, "About"): the program's version and makers.
+
 #include <QDialog>
 #include <QStringList>
 

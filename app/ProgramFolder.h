@@ -1,5 +1,7 @@
 #pragma once
 
+// Choosing the program folder and making it whole on a first start.
+
 #include <QString>
 #include <QStringList>
 

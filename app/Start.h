@@ -1,5 +1,7 @@
 #pragma once
 
+// The main window (TfmStart, "Zovidu"): the start-up and the main menu.
+
 #include <QMainWindow>
 
 class QAction;

@@ -1,5 +1,7 @@
 #pragma once
 
+// The check of the data folder at start, with the offer to restore.
+
 #include <QString>
 
 namespace app {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The start picture of the main window.
+
 #include <QPixmap>
 
 namespace app {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The start-up sequence: the values every window relies on.
+
 #include "core/StartupValues.h"
 
 namespace app {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The update window (TfmUpdate, "Update program"): the version and where newer ones are published.
+
 #include <QDialog>
 #include <QUrl>
 

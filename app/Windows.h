@@ -1,5 +1,7 @@
 #pragma once
 
+// The process-wide references by which windows reach other open windows.
+
 #include <QString>
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The program's entry: chooses the program folder, takes its lock and shows the main window.
+
 #include "app/Application.h"
 #include "app/ProgramFolder.h"
 #include "app/Start.h"
