@@ -4,12 +4,12 @@
 #include "accounting/YearBox.h"
 #include "accounting/qrAssets1.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/SystemFormats.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbNavigator.h"
@@ -245,7 +245,7 @@ void TfmAssets::dbAssetsAfterScroll()
     const core::Money start = hasRow ? dbAssets->fieldByName(StartValue).asMoney() : core::Money();
     const int years = hasRow ? int(dbAssets->fieldByName(Years).asInt()) : 0;
     if (start > core::Money() && years > 0)
-        Edit1->setText(platform::formatCurrency(accounting::yearlyDepreciation(start, years)));
+        Edit1->setText(core::formatCurrency(accounting::yearlyDepreciation(start, years)));
     else
         Edit1->clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "widgets/Form.h"
 
 #include <array>

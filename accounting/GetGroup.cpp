@@ -69,7 +69,7 @@ bool TfmGetGroup::groupExists(int groupNumber)
 
 void TfmGetGroup::gdGrupperDblClick()
 {
-    if (fmAccounting && !dbGrupper4->isEmpty())
-        fmAccounting->groupChosen(dbGrupper4->fieldByName(QStringLiteral("No")).asString());
+    if (m_choiceHandler && !dbGrupper4->isEmpty())
+        m_choiceHandler(dbGrupper4->fieldByName(QStringLiteral("No")).asString());
     close();
 }

@@ -2,7 +2,7 @@
 
 #include "accounting/YearBox.h"
 #include "accounting/qrOneYear.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "data/Table.h"
 
 #include <QAction>

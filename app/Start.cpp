@@ -15,7 +15,7 @@
 #include "app/StartPicture.h"
 #include "app/Startup.h"
 #include "app/Update.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/StartupValues.h"
 #include "data/UpdateModule.h"
 #include "invoicing/GetInv.h"
@@ -44,6 +44,7 @@
 #include "setup/LogoCopy.h"
 #include "widgets/Form.h"
 #include "widgets/Mnemonics.h"
+#include "widgets/UpgradeMessages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -96,9 +97,11 @@ void TfmStart::FormCreate()
     // A table that cannot be opened is named now, not met later in a window; tables of older
     // versions are brought up to date, each step with its own message, once all are sound.
     switch (app::checkDataFolderAtStart(values.dataFolder)) {
-    case app::StartCheck::Sound:
-        data::upgradeTableVersions(values.dataFolder);
+    case app::StartCheck::Sound: {
+        widgets::UpgradeMessages upgradeMessages;
+        data::upgradeTableVersions(values.dataFolder, upgradeMessages);
         break;
+    }
     case app::StartCheck::Faulty:
         break;
     case app::StartCheck::RestoreWanted:

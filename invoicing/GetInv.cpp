@@ -1,6 +1,6 @@
 #include "invoicing/GetInv.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "data/Table.h"
 #include "invoicing/InvoiceState.h"
 #include "platform/Screen.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/Date.h"
 #include "core/Money.h"
 #include "invoicing/InvoiceNumbering.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WorkProgress.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -32,7 +34,7 @@ void setProgressService(ProgressService* service);  // not owned; nullptr restor
 // One piece of long work. The dialog appears only when the work lasts longer than a moment
 // (100 ms), so quick work on small books shows nothing; events are processed at each step so
 // the window repaints and Cancel can be pressed.
-class Progress {
+class Progress : public core::WorkProgress {
 public:
     Progress(const QString& caption, qint64 total);
     ~Progress();
@@ -42,7 +44,7 @@ public:
     void setText(const QString& text);
     void setTotal(qint64 total);
     // Reports the work done; false once the user has cancelled (and from then on).
-    bool step(qint64 done);
+    bool step(qint64 done) override;
     bool cancelled() const { return m_cancelled; }
 
 private:

@@ -1,11 +1,11 @@
 #include "receivables/Expected.h"
 
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/Query.h"
 #include "data/Session.h"
 #include "platform/Progress.h"
-#include "platform/SystemFormats.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -123,7 +123,7 @@ void TfmExpected::FormActivate()
     try {
         const core::Money amount = ExpectedAmount();
         m_query->setProgress(nullptr);
-        lbSumma2->setText(platform::formatCurrency(amount, 12));
+        lbSumma2->setText(core::formatCurrency(amount, 12));
         m_countedVersion = version;
     } catch (const core::MoneyOverflow& e) {
         // Said in place of the sum: a message box would activate the window, and count, again.

@@ -2,6 +2,7 @@
 
 #include "core/Country.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/Query.h"
 #include "data/QueryReadAhead.h"
@@ -9,7 +10,6 @@
 #include "platform/Messages.h"
 #include "platform/Progress.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "receivables/qrReminderM.h"
 #include "receivables/qrReminderUS.h"
 #include "settings/Service.h"
@@ -72,10 +72,7 @@ void captionedRow(QGridLayout* grid, int row, const std::vector<std::pair<QStrin
     }
 }
 
-QString dateText(const data::FieldRef& field)
-{
-    return field.isNull() ? QString() : platform::formatDate(field.asDate());
-}
+QString dateText(const data::FieldRef& field) { return field.isNull() ? QString() : core::formatDate(field.asDate()); }
 
 }  // namespace
 
@@ -113,6 +110,8 @@ void TfmReminders::FormCreate()
     });
     qReminders2 = std::make_unique<data::Query>(*m_session);
     m_readAhead = new data::QueryReadAhead(*qReminders, this);
+    connect(m_readAhead, &data::QueryReadAhead::failed, this,
+            [](const QString& message) { platform::messages().error(message); });
 
     buildListView();
     buildPrintView();
@@ -374,7 +373,7 @@ void TfmReminders::PrepareReminder()
     const core::Date due = qReminders->fieldByName(Due).asDate();
     QLineEdit* const proposed[] = {edDate1, edDate2, edDate3};
     for (int n = 1; n <= receivables::MaxReminders; ++n)
-        proposed[n - 1]->setText(platform::formatDate(due.addDays(m_settings.daysFor(n))));
+        proposed[n - 1]->setText(core::formatDate(due.addDays(m_settings.daysFor(n))));
     // A warning only: the reminder may still be printed.
     lbHint->setVisible(due.addDays(m_settings.daysFor(ReminderNumber)) > core::Date::today());
 }

@@ -1,6 +1,6 @@
 #include "registers/Artsok.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/StartupValues.h"
 #include "data/Session.h"
 #include "data/Table.h"

@@ -1,6 +1,6 @@
 #include "registers/CustGet.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/AddressLines.h"
 #include "core/StartupValues.h"
 #include "data/Session.h"

@@ -1,10 +1,10 @@
 #include "registers/RegisterCsvCommands.h"
 
+#include "core/SystemFormats.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Progress.h"
-#include "platform/SystemFormats.h"
 #include "registers/CsvImport.h"
 
 #include <QAction>
@@ -14,7 +14,7 @@
 
 QChar systemListSeparator()
 {
-    return platform::systemFormats().decimalSeparator == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
+    return core::systemFormats().decimalSeparator == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
 }
 
 void exportRegisterCsv(QWidget* window, data::Session& session, exchange::Register which)

@@ -1,8 +1,8 @@
 #include "setup/Documentdata.h"
 
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "platform/Messages.h"
-#include "platform/SystemFormats.h"
 #include "settings/KeyRanges.h"
 #include "settings/Service.h"
 #include "settings/SettingsFiles.h"
@@ -345,7 +345,7 @@ void TfmDocumentdata::FormClose()
 
     // Decimal texts are kept as typed once they read as numbers in the system's format.
     for (QLineEdit* box : {edInterestrate, edInvCharge, edThreshold})
-        if (!platform::parseNumber(box->text()))
+        if (!core::parseNumber(box->text()))
             box->setText(QStringLiteral("0"));
     f.writeString(Invoice, QStringLiteral("Interestrate"), edInterestrate->text());
     f.writeString(Invoice, QStringLiteral("InvoiceCharge"), edInvCharge->text());

@@ -6,13 +6,13 @@
 #include "core/Date.h"
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
 
@@ -46,10 +46,10 @@ protected:
         v.countryCode = QStringLiteral("Other");
         v.company.name = QStringLiteral("Acme Ltd");
         platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        platform::SystemFormats f;
+        core::SystemFormats f;
         f.shortDateFormat = QStringLiteral("yyyy-MM-dd");
         f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
+        core::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) {
             modalsShown << dialog.objectName();
             if (!onModal) {
@@ -63,7 +63,7 @@ protected:
     {
         m_modal.reset();
         platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
         core::startupValues() = core::StartupValues{};
     }
 

@@ -6,16 +6,16 @@
 
 #include "accounting/Assets.h"
 #include "accounting/OneYear.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "report/PreviewInterface.h"
@@ -47,9 +47,9 @@ protected:
         v.setProgramFolder(folder.path());
         v.company.name = QStringLiteral("Acme Ltd");
         platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        platform::SystemFormats f;
+        core::SystemFormats f;
         f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
+        core::setSystemFormats(f);
         m_preview = std::make_unique<report::ScopedPreviewInterface>(std::make_shared<TQRMDIPreviewInterface>());
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) {
             if (auto* preview = dynamic_cast<TfrmNetScapePreview*>(&dialog)) {
@@ -72,7 +72,7 @@ protected:
         m_modal.reset();
         m_preview.reset();
         platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
         core::startupValues() = core::StartupValues{};
     }
 

@@ -3,6 +3,7 @@
 #include "core/Date.h"
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/KeyFile.h"
 #include "data/Session.h"
@@ -12,7 +13,6 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "report/PreviewInterface.h"
@@ -65,9 +65,9 @@ protected:
         v.setProgramFolder(folder.path());
         v.company.name = QStringLiteral("Acme Ltd");
         platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        platform::SystemFormats f;
+        core::SystemFormats f;
         f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
+        core::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) {
             auto* preview = dynamic_cast<TfrmNetScapePreview*>(&dialog);
             if (!preview && onWindow)
@@ -89,7 +89,7 @@ protected:
         m_preview.reset();
         m_modal.reset();
         platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
         core::startupValues() = core::StartupValues{};
     }
 

@@ -3,8 +3,9 @@
 // The invoice editor driven as a user drives it: a fresh data folder, the editor with its
 // invoice picker, rows typed into the grid, and printing answered in the preview.
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/KeyFile.h"
 #include "data/Session.h"
@@ -15,7 +16,6 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "printing/SelectPrinter.h"
@@ -59,9 +59,9 @@ protected:
         v.countryCode = QStringLiteral("Other");
         v.company.name = QStringLiteral("Acme Ltd");
         platform::setScreenSizeForTests(platform::ScreenSize{1280, 1000});
-        platform::SystemFormats f;
+        core::SystemFormats f;
         f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
+        core::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) { return drive(dialog); });
         m_files = std::make_unique<platform::ScopedFileDialogAnswer>(
             [this](const QString&) { return std::optional<QString>(folder.path() + "/printed.pdf"); });
@@ -74,7 +74,7 @@ protected:
         m_files.reset();
         m_modal.reset();
         platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
         core::startupValues() = core::StartupValues{};
     }
 

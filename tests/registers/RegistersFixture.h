@@ -5,13 +5,13 @@
 
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "settings/IniFile.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
@@ -39,9 +39,9 @@ protected:
         v.setProgramFolder(folder.path());
         v.countryCode = QStringLiteral("Other");
         platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        platform::SystemFormats f;
+        core::SystemFormats f;
         f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
+        core::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) {
             ++modalsShown;
             if (!onModal) {
@@ -55,7 +55,7 @@ protected:
     {
         m_modal.reset();
         platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
         core::startupValues() = core::StartupValues{};
     }
 
@@ -109,7 +109,7 @@ protected:
     settings::IniFile settingsFile() const { return settings::IniFile(folder.dataFolder() + "/ZoviduInv.ini"); }
 
     static core::Money money(const char* text) { return *core::Money::parse(QLatin1String(text)); }
-    static QString today() { return platform::formatDate(core::Date::today()); }
+    static QString today() { return core::formatDate(core::Date::today()); }
     // Types into a box as a user does: focus, keys, then on to the next control.
     static void typeInto(QWidget* box, const QString& text)
     {
