@@ -23,6 +23,7 @@
 #include "settings/IniFile.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
+#include "support/WindowTestSetUp.h"
 #include "widgets/DateBox.h"
 #include "widgets/DbGrid.h"
 
@@ -52,16 +53,9 @@ class InvoiceEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::createDataFolder(folder.path());
-        core::StartupValues& v = core::startupValues();
-        v = core::StartupValues{};
-        v.setProgramFolder(folder.path());
+        core::StartupValues& v = testsupport::startWindowTest(folder, platform::ScreenSize{1280, 1000});
         v.countryCode = QStringLiteral("Other");
         v.company.name = QStringLiteral("Acme Ltd");
-        platform::setScreenSizeForTests(platform::ScreenSize{1280, 1000});
-        core::SystemFormats f;
-        f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        core::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) { return drive(dialog); });
         m_files = std::make_unique<platform::ScopedFileDialogAnswer>(
             [this](const QString&) { return std::optional<QString>(folder.path() + "/printed.pdf"); });
@@ -73,9 +67,7 @@ protected:
         m_preview.reset();
         m_files.reset();
         m_modal.reset();
-        platform::setScreenSizeForTests(std::nullopt);
-        core::setSystemFormats(core::SystemFormats{});
-        core::startupValues() = core::StartupValues{};
+        testsupport::endWindowTest();
     }
 
     // --- the editor and its picker, as the menu command makes them

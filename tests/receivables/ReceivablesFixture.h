@@ -21,6 +21,7 @@
 #include "printing/SelectPrinter.h"
 #include "report/PreviewInterface.h"
 #include "support/TempFolder.h"
+#include "support/WindowTestSetUp.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,18 +68,10 @@ class ReceivablesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::createDataFolder(folder.path());
-        core::StartupValues& v = core::startupValues();
-        v = core::StartupValues{};
-        v.setProgramFolder(folder.path());
+        core::StartupValues& v = testsupport::startWindowTest(folder);
         v.countryCode = QStringLiteral("Other");
         v.company.name = QStringLiteral("Acme Ltd");
         v.company.shortname = QStringLiteral("ACME");
-        platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        core::SystemFormats f;
-        f.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-        f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        core::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) { return drive(dialog); });
         m_files = std::make_unique<platform::ScopedFileDialogAnswer>(
             [this](const QString&) { return std::optional<QString>(pdfPath()); });
@@ -89,9 +82,7 @@ protected:
         m_preview.reset();
         m_files.reset();
         m_modal.reset();
-        platform::setScreenSizeForTests(std::nullopt);
-        core::setSystemFormats(core::SystemFormats{});
-        core::startupValues() = core::StartupValues{};
+        testsupport::endWindowTest();
     }
 
     std::unique_ptr<data::Session> session() const

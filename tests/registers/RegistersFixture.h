@@ -15,6 +15,7 @@
 #include "settings/IniFile.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
+#include "support/WindowTestSetUp.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,30 +34,17 @@ class RegistersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::createDataFolder(folder.path());
-        core::StartupValues& v = core::startupValues();
-        v = core::StartupValues{};
-        v.setProgramFolder(folder.path());
+        core::StartupValues& v = testsupport::startWindowTest(folder);
         v.countryCode = QStringLiteral("Other");
-        platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        core::SystemFormats f;
-        f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        core::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) {
             ++modalsShown;
-            if (!onModal) {
-                ADD_FAILURE() << "an unexpected window: " << dialog.objectName().toStdString();
-                return int(QDialog::Rejected);
-            }
-            return onModal(dialog);
+            return testsupport::answerOrFail(onModal, dialog);
         });
     }
     void TearDown() override
     {
         m_modal.reset();
-        platform::setScreenSizeForTests(std::nullopt);
-        core::setSystemFormats(core::SystemFormats{});
-        core::startupValues() = core::StartupValues{};
+        testsupport::endWindowTest();
     }
 
     std::unique_ptr<data::Session> session() const
