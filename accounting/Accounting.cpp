@@ -8,6 +8,7 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
@@ -99,7 +100,7 @@ TfmAccounting::TfmAccounting(QWidget* parent) : widgets::Form(parent)
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handler);
+        platform::connectCommand(b, &QPushButton::clicked, this, handler);
         return b;
     };
     btnLaggTill =
@@ -117,7 +118,7 @@ TfmAccounting::TfmAccounting(QWidget* parent) : widgets::Form(parent)
     gdNoteringar->setObjectName(QStringLiteral("gdNoteringar"));
     gdNoteringar->setReadOnly(true);
     gdNoteringar->setItemDelegate(new UnhighlightedRows(gdNoteringar));  // gdNoteringarDrawColumnCell
-    connect(gdNoteringar, &QAbstractItemView::clicked, this, &TfmAccounting::gdNoteringarCellClick);
+    platform::connectCommand(gdNoteringar, &QAbstractItemView::clicked, this, &TfmAccounting::gdNoteringarCellClick);
 
     FormCreate();
 }

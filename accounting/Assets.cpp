@@ -8,6 +8,7 @@
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "widgets/DbEdit.h"
@@ -59,14 +60,14 @@ TfmAssets::TfmAssets(QWidget* parent) : widgets::Form(parent)
     // "Back" stores the asset shown before closing, as FormCloseQuery does for any close.
     mnBack = menuBar()->addAction(QStringLiteral("Back"));
     mnBack->setObjectName(QStringLiteral("mnBack"));
-    connect(mnBack, &QAction::triggered, this, &TfmAssets::mnBackClick);
+    platform::connectCommand(mnBack, &QAction::triggered, this, &TfmAssets::mnBackClick);
     setEscapeCloses(true);  // as "Back" does
     mnPrint = menuBar()->addAction(QStringLiteral("Print"));
     mnPrint->setObjectName(QStringLiteral("mnPrint"));
-    connect(mnPrint, &QAction::triggered, this, &TfmAssets::mnPrintClick);
+    platform::connectCommand(mnPrint, &QAction::triggered, this, &TfmAssets::mnPrintClick);
     mnOneYear = menuBar()->addAction(QStringLiteral("One year values"));
     mnOneYear->setObjectName(QStringLiteral("mnOneYear"));
-    connect(mnOneYear, &QAction::triggered, this, &TfmAssets::mnOneYearClick);
+    platform::connectCommand(mnOneYear, &QAction::triggered, this, &TfmAssets::mnOneYearClick);
     mnHelp = addHelpItem();
 
     buildControls();
@@ -186,9 +187,9 @@ void TfmAssets::buildControls()
 
     for (QPushButton* b : {btnAdd, btnDelete, btnSave})
         b->setAutoDefault(false);
-    connect(btnAdd, &QPushButton::clicked, this, &TfmAssets::btnAddClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfmAssets::btnDeleteClick);
-    connect(btnSave, &QPushButton::clicked, this, &TfmAssets::btnSaveClick);
+    platform::connectCommand(btnAdd, &QPushButton::clicked, this, &TfmAssets::btnAddClick);
+    platform::connectCommand(btnDelete, &QPushButton::clicked, this, &TfmAssets::btnDeleteClick);
+    platform::connectCommand(btnSave, &QPushButton::clicked, this, &TfmAssets::btnSaveClick);
 }
 
 void TfmAssets::FormCreate()

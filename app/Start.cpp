@@ -21,6 +21,7 @@
 #include "invoicing/GetInv.h"
 #include "invoicing/InvRegister.h"
 #include "invoicing/Invoice.h"
+#include "platform/Commands.h"
 #include "platform/Help.h"
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
@@ -116,7 +117,7 @@ QAction* TfmStart::addCommand(QMenu* menu, const char* name, const QString& capt
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
     if (handler) {
-        connect(action, &QAction::triggered, this, handler);
+        platform::connectCommand(action, &QAction::triggered, this, handler);
     } else {
         action->setEnabled(false);
         action->setToolTip(NotAvailableYet);
@@ -132,7 +133,7 @@ void TfmStart::buildMenu()
 
     mnExit = MainMenu1->addAction(QStringLiteral("Exit"));
     mnExit->setObjectName(QStringLiteral("mnExit"));
-    connect(mnExit, &QAction::triggered, this, &TfmStart::mnExitClick);
+    platform::connectCommand(mnExit, &QAction::triggered, this, &TfmStart::mnExitClick);
 
     auto heading = [this](const char* name, const QString& caption) {
         QMenu* menu = MainMenu1->addMenu(caption);

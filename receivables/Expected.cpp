@@ -5,6 +5,7 @@
 #include "data/EngineError.h"
 #include "data/Query.h"
 #include "data/Session.h"
+#include "platform/Commands.h"
 #include "platform/Progress.h"
 
 #include <QEvent>
@@ -48,7 +49,7 @@ TfmExpected::TfmExpected(QWidget* parent) : widgets::Form(parent)
     lbSumma2->setMinimumWidth(120);
     btnStang = new QPushButton(QStringLiteral("Close"), panel());
     btnStang->setObjectName(QStringLiteral("btnStang"));
-    connect(btnStang, &QPushButton::clicked, this, &TfmExpected::btnStangClick);
+    platform::connectCommand(btnStang, &QPushButton::clicked, this, &TfmExpected::btnStangClick);
 
     auto* sum = new QHBoxLayout;
     sum->addStretch(1);

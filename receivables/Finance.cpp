@@ -10,6 +10,7 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
@@ -120,8 +121,8 @@ TfmFinance::TfmFinance(QWidget* parent) : widgets::Form(parent)
     btnPrint->setObjectName(QStringLiteral("btnPrint"));
     btnPrint->setToolTip(QStringLiteral("Make Finance invoice for this"));
     btnPrint->setAutoDefault(false);
-    connect(btnSkip, &QPushButton::clicked, this, &TfmFinance::btnSkipClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TfmFinance::btnPrintClick);
+    platform::connectCommand(btnSkip, &QPushButton::clicked, this, &TfmFinance::btnSkipClick);
+    platform::connectCommand(btnPrint, &QPushButton::clicked, this, &TfmFinance::btnPrintClick);
 
     auto* layout = new QVBoxLayout(panel());
     layout->addWidget(gdInv, 2);

@@ -4,6 +4,7 @@
 #include "core/SystemFormats.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "receivables/Payments.h"
@@ -54,7 +55,7 @@ TfmRegpayments::TfmRegpayments(QWidget* parent) : widgets::Form(parent)
     gdInvH = new widgets::DbGrid(panel());
     gdInvH->setObjectName(QStringLiteral("gdInvH"));
     gdInvH->setFitColumns(true);
-    connect(gdInvH, &widgets::DbGrid::titleClick, this, &TfmRegpayments::gdInvHTitleClick);
+    platform::connectCommand(gdInvH, &widgets::DbGrid::titleClick, this, &TfmRegpayments::gdInvHTitleClick);
 
     pnl2 = new QWidget(panel());
     pnl2->setObjectName(QStringLiteral("pnl2"));
@@ -71,7 +72,7 @@ TfmRegpayments::TfmRegpayments(QWidget* parent) : widgets::Form(parent)
     btnRegister = new QPushButton(QStringLiteral("Register"), pnl2);
     btnRegister->setObjectName(QStringLiteral("btnRegister"));
     btnRegister->setAutoDefault(false);
-    connect(btnRegister, &QPushButton::clicked, this, &TfmRegpayments::btnRegisterClick);
+    platform::connectCommand(btnRegister, &QPushButton::clicked, this, &TfmRegpayments::btnRegisterClick);
     widgets::onExit(edAmount, [this] { edAmountExit(); });
     widgets::onExit(edDate, [this] { edDateExit(); });
 

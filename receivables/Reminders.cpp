@@ -7,6 +7,7 @@
 #include "data/Query.h"
 #include "data/QueryReadAhead.h"
 #include "data/Session.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Progress.h"
 #include "platform/Screen.h"
@@ -154,7 +155,7 @@ void TfmReminders::buildListView()
     gdIHead = new widgets::DbGrid(panel());
     gdIHead->setObjectName(QStringLiteral("gdIHead"));
     gdIHead->setFitColumns(true);
-    connect(gdIHead, &widgets::DbGrid::titleClick, this, &TfmReminders::gdIHeadTitleClick);
+    platform::connectCommand(gdIHead, &widgets::DbGrid::titleClick, this, &TfmReminders::gdIHeadTitleClick);
 
     pnlInvoice = new QWidget(panel());
     pnlInvoice->setObjectName(QStringLiteral("pnlInvoice"));
@@ -174,10 +175,10 @@ void TfmReminders::buildListView()
     dbedRest = field("dbedRest", 100);
     dbedDelayed = field("dbedDelayed", 60);
     btnSkip = button(pnlInvoice, "btnSkip", QStringLiteral("Skip"), QStringLiteral("No reminders for this invoice"));
-    connect(btnSkip, &QPushButton::clicked, this, &TfmReminders::btnSkipClick);
+    platform::connectCommand(btnSkip, &QPushButton::clicked, this, &TfmReminders::btnSkipClick);
     btnPrint =
         button(pnlInvoice, "btnPrint", QStringLiteral("Print"), QStringLiteral("Print reminder for this invoice"));
-    connect(btnPrint, &QPushButton::clicked, this, &TfmReminders::btnPrintClick);
+    platform::connectCommand(btnPrint, &QPushButton::clicked, this, &TfmReminders::btnPrintClick);
 
     auto* fields = new QGridLayout;
     captionedRow(fields, 0,
@@ -231,9 +232,9 @@ void TfmReminders::buildPrintView()
     mText->setObjectName(QStringLiteral("mText"));
     mText->setTabChangesFocus(true);
     btnYes = button(gbThisReminder, "btnYes", QStringLiteral("Yes"));
-    connect(btnYes, &QPushButton::clicked, this, &TfmReminders::btnYesClick);
+    platform::connectCommand(btnYes, &QPushButton::clicked, this, &TfmReminders::btnYesClick);
     btnNo = button(gbThisReminder, "btnNo", QStringLiteral("No"));
-    connect(btnNo, &QPushButton::clicked, this, &TfmReminders::btnNoClick);
+    platform::connectCommand(btnNo, &QPushButton::clicked, this, &TfmReminders::btnNoClick);
 
     auto* invoice = new QGridLayout;
     captionedRow(invoice, 0,

@@ -1,3 +1,4 @@
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 
@@ -151,4 +152,62 @@ TEST(Progress, TheDialogAppearsOnlyAfterAMomentAlsoWithoutATotal)
         EXPECT_EQ(shownDialogs(), 1) << total;
     }
     EXPECT_EQ(shownDialogs(), 0);
+}
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <functional>
+#include <stdexcept>
+
+// A window's command that lets an error escape: the error is shown at the command, the window
+// stays open, and the next click runs the command again.
+TEST(Commands, AnErrorLeftByACommandIsShownThereAndTheWindowStaysOpen)
+{
+    struct Case {
+        std::function<void()> fault;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {[] { throw std::runtime_error("The disk is full."); }, QStringLiteral("The disk is full.")},
+        {[] { throw 42; }, QStringLiteral("An unexpected error occurred.")},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingMessageService messages;
+        platform::ScopedMessageService scoped(messages);
+        QDialog window;
+        auto* button = new QPushButton(&window);
+        int runs = 0;
+        platform::connectCommand(button, &QPushButton::clicked, &window, [&] {
+            ++runs;
+            c.fault();
+        });
+        window.show();
+        button->click();
+        button->click();
+        EXPECT_EQ(runs, 2);
+        EXPECT_EQ(messages.texts(), QStringList({c.shown, c.shown}));
+        EXPECT_EQ(messages.shown.value(0).kind, platform::MessageKind::Error);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
+// Member commands take the signal's argument or none.
+TEST(Commands, MemberCommandsTakeTheSignalsArgumentOrNone)
+{
+    struct Window : QDialog {
+        int chosen = -1;
+        int clicks = 0;
+        void choose(int index) { chosen = index; }
+        void click() { ++clicks; }
+    } window;
+    auto* box = new QComboBox(&window);
+    box->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    auto* button = new QPushButton(&window);
+    platform::connectCommand(box, &QComboBox::currentIndexChanged, &window, &Window::choose);
+    platform::connectCommand(button, &QPushButton::clicked, &window, &Window::click);
+    box->setCurrentIndex(1);
+    button->click();
+    EXPECT_EQ(window.chosen, 1);
+    EXPECT_EQ(window.clicks, 1);
 }
