@@ -3,14 +3,15 @@
 
 #include "accounting/GroupTypes.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/ExitWatcher.h"
@@ -99,7 +100,7 @@ TfmAccounting::TfmAccounting(QWidget* parent) : widgets::Form(parent)
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handler);
+        platform::connectCommand(b, &QPushButton::clicked, this, handler);
         return b;
     };
     btnLaggTill =
@@ -117,7 +118,7 @@ TfmAccounting::TfmAccounting(QWidget* parent) : widgets::Form(parent)
     gdNoteringar->setObjectName(QStringLiteral("gdNoteringar"));
     gdNoteringar->setReadOnly(true);
     gdNoteringar->setItemDelegate(new UnhighlightedRows(gdNoteringar));  // gdNoteringarDrawColumnCell
-    connect(gdNoteringar, &QAbstractItemView::clicked, this, &TfmAccounting::gdNoteringarCellClick);
+    platform::connectCommand(gdNoteringar, &QAbstractItemView::clicked, this, &TfmAccounting::gdNoteringarCellClick);
 
     FormCreate();
 }
@@ -230,8 +231,7 @@ void TfmAccounting::FormActivate()
 {
     Closing = false;
     dbNoteringar->last();
-    edDatum->setText(dbNoteringar->isEmpty() ? QString()
-                                             : platform::formatDate(dbNoteringar->fieldByName(Date).asDate()));
+    edDatum->setText(dbNoteringar->isEmpty() ? QString() : core::formatDate(dbNoteringar->fieldByName(Date).asDate()));
     m_focus.now(btnLaggTill);
 }
 
@@ -295,7 +295,7 @@ void TfmAccounting::btnLaggTillClick()
         if (!t.append())
             return;
         setBoxesEnabled(true);
-        edDatum->setText(platform::formatDate(date));
+        edDatum->setText(core::formatDate(date));
         t.fieldByName(Date).setDate(date);
     } catch (const data::Abort&) {
         return;
@@ -318,7 +318,7 @@ bool TfmAccounting::edDatumKeyPress(QKeyEvent* event)
     if (t.isEditing() && !t.fieldByName(Date).isNull())
         date = t.fieldByName(Date).asDate();
     else
-        date = platform::parseDate(edDatum->text());
+        date = core::parseDate(edDatum->text());
     if (!date)
         return true;
     const core::Date moved = date->addDays(typed == QLatin1String("+") ? 1 : -1);
@@ -329,7 +329,7 @@ bool TfmAccounting::edDatumKeyPress(QKeyEvent* event)
         platform::messages().error(e.message());
         return true;
     }
-    edDatum->setText(platform::formatDate(moved));
+    edDatum->setText(core::formatDate(moved));
     return true;
 }
 
@@ -337,7 +337,7 @@ void TfmAccounting::edDatumExit()
 {
     if (Closing || m_closingBoxes)
         return;
-    const std::optional<core::Date> date = platform::parseDate(edDatum->text());
+    const std::optional<core::Date> date = core::parseDate(edDatum->text());
     if (!date) {
         edDatum->clear();
         m_focus.request(edDatum);
@@ -443,6 +443,7 @@ void TfmAccounting::showPicker(bool modal)
 {
     if (!fmGetGroup)
         return;
+    fmGetGroup->setChoiceHandler([this](const QString& groupNumber) { groupChosen(groupNumber); });
     QDialog& picker = fmGetGroup->pickerWindow();
     if (modal) {
         picker.hide();  // shown without waiting before: a modal run needs a fresh show
@@ -512,7 +513,7 @@ void TfmAccounting::btnAndraClick()
         return;
     // The date box shows the date of the row being changed, however the user came to it.
     if (!t.fieldByName(Date).isNull())
-        edDatum->setText(platform::formatDate(t.fieldByName(Date).asDate()));
+        edDatum->setText(core::formatDate(t.fieldByName(Date).asDate()));
     EditingExisting = true;
     setBoxesEnabled(true);
     m_focus.now(edDatum);
@@ -555,7 +556,7 @@ void TfmAccounting::btnDelaClick()
         Splitting = true;
         SplitBookmark = splitRow;
         SplitOriginalSum = original;
-        edDatum->setText(dated ? platform::formatDate(date) : QString());
+        edDatum->setText(dated ? core::formatDate(date) : QString());
     } catch (const data::Abort&) {
         return;
     } catch (const data::EngineError& e) {
@@ -594,7 +595,7 @@ void TfmAccounting::gdNoteringarCellClick()
 {
     data::Table& t = *dbNoteringar;
     if (!t.isEmpty() && !t.fieldByName(Date).isNull())
-        edDatum->setText(platform::formatDate(t.fieldByName(Date).asDate()));
+        edDatum->setText(core::formatDate(t.fieldByName(Date).asDate()));
 }
 
 // ---------------------------------------------------------------- closing

@@ -3,7 +3,7 @@
 // The transaction entry window (TfmAccounting, "Enter transactions"): the cash book.
 
 #include "accounting/DeferredFocus.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/Date.h"
 #include "core/Money.h"
 #include "data/DataSet.h"
@@ -32,7 +32,7 @@ class DbGrid;
 // ("IntraDay") in the order of entry. The boxes are usable from "Add", "Edit" or "Split"
 // until the amount box is left; a transaction takes the code "I" or "E" from the type of
 // its group. Rows left without text, group or amount do not survive the closing.
-class TfmAccounting : public widgets::Form, public TransactionEntryAccess {
+class TfmAccounting : public widgets::Form {
     Q_OBJECT
 public:
     explicit TfmAccounting(QWidget* parent = nullptr);
@@ -68,7 +68,9 @@ public:
     void dbedGruppExit();
     void dbedSummaExit();
 
-    void groupChosen(const QString& groupNumber) override;
+    // Writes a group chosen in the picker into the Group box and saves the transaction being
+    // entered with it (a refresh of the transactions).
+    void groupChosen(const QString& groupNumber);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

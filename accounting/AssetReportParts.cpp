@@ -1,7 +1,7 @@
 #include "accounting/AssetReportParts.h"
 
 #include "core/StartupValues.h"
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 #include "printing/ListReportParts.h"
 #include "report/DataSource.h"
 #include "report/Report.h"
@@ -44,7 +44,7 @@ void setUpAssetsReport(report::Report& r, const QString& title)
     r.page.margins = {25, double(values.topMargin), 10, double(values.bottomMargin)};
     r.bandWidthMm = BandWidth;
     r.font = report::font(QStringLiteral("Arial"), 10);
-    r.dateFormat = platform::systemFormats().shortDateFormat;
+    r.dateFormat = core::systemFormats().shortDateFormat;
     r.firstPageHeader = true;
     r.lastPageFooter = true;
     r.printIfEmpty = true;

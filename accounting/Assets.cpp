@@ -4,12 +4,13 @@
 #include "accounting/YearBox.h"
 #include "accounting/qrAssets1.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/SystemFormats.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbNavigator.h"
@@ -59,14 +60,14 @@ TfmAssets::TfmAssets(QWidget* parent) : widgets::Form(parent)
     // "Back" stores the asset shown before closing, as FormCloseQuery does for any close.
     mnBack = menuBar()->addAction(QStringLiteral("Back"));
     mnBack->setObjectName(QStringLiteral("mnBack"));
-    connect(mnBack, &QAction::triggered, this, &TfmAssets::mnBackClick);
+    platform::connectCommand(mnBack, &QAction::triggered, this, &TfmAssets::mnBackClick);
     setEscapeCloses(true);  // as "Back" does
     mnPrint = menuBar()->addAction(QStringLiteral("Print"));
     mnPrint->setObjectName(QStringLiteral("mnPrint"));
-    connect(mnPrint, &QAction::triggered, this, &TfmAssets::mnPrintClick);
+    platform::connectCommand(mnPrint, &QAction::triggered, this, &TfmAssets::mnPrintClick);
     mnOneYear = menuBar()->addAction(QStringLiteral("One year values"));
     mnOneYear->setObjectName(QStringLiteral("mnOneYear"));
-    connect(mnOneYear, &QAction::triggered, this, &TfmAssets::mnOneYearClick);
+    platform::connectCommand(mnOneYear, &QAction::triggered, this, &TfmAssets::mnOneYearClick);
     mnHelp = addHelpItem();
 
     buildControls();
@@ -186,9 +187,9 @@ void TfmAssets::buildControls()
 
     for (QPushButton* b : {btnAdd, btnDelete, btnSave})
         b->setAutoDefault(false);
-    connect(btnAdd, &QPushButton::clicked, this, &TfmAssets::btnAddClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfmAssets::btnDeleteClick);
-    connect(btnSave, &QPushButton::clicked, this, &TfmAssets::btnSaveClick);
+    platform::connectCommand(btnAdd, &QPushButton::clicked, this, &TfmAssets::btnAddClick);
+    platform::connectCommand(btnDelete, &QPushButton::clicked, this, &TfmAssets::btnDeleteClick);
+    platform::connectCommand(btnSave, &QPushButton::clicked, this, &TfmAssets::btnSaveClick);
 }
 
 void TfmAssets::FormCreate()
@@ -245,7 +246,7 @@ void TfmAssets::dbAssetsAfterScroll()
     const core::Money start = hasRow ? dbAssets->fieldByName(StartValue).asMoney() : core::Money();
     const int years = hasRow ? int(dbAssets->fieldByName(Years).asInt()) : 0;
     if (start > core::Money() && years > 0)
-        Edit1->setText(platform::formatCurrency(accounting::yearlyDepreciation(start, years)));
+        Edit1->setText(core::formatCurrency(accounting::yearlyDepreciation(start, years)));
     else
         Edit1->clear();
 }

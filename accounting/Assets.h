@@ -2,7 +2,7 @@
 
 // The fixed assets window (TfmAssets, "Fixed assets"): assets and their depreciation.
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "widgets/Form.h"
 
 #include <array>

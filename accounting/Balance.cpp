@@ -11,6 +11,7 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "printing/DataSetSource.h"
 #include "widgets/DateBox.h"
@@ -67,7 +68,7 @@ TfmBalance::TfmBalance(QWidget* parent) : widgets::Form(parent)
     mnBack = addBackItem(QStringLiteral("mnBack"));
     Utskrift1 = menuBar()->addAction(QStringLiteral("Print"));
     Utskrift1->setObjectName(QStringLiteral("Utskrift1"));
-    connect(Utskrift1, &QAction::triggered, this, &TfmBalance::mnUtskriftClick);
+    platform::connectCommand(Utskrift1, &QAction::triggered, this, &TfmBalance::mnUtskriftClick);
     mnHelp = addHelpItem(QStringLiteral("mnHelp"));
 
     DateTimePicker1 = accounting::periodPicker(panel(), "DateTimePicker1");
@@ -75,7 +76,7 @@ TfmBalance::TfmBalance(QWidget* parent) : widgets::Form(parent)
     btnCalc = new QPushButton(QStringLiteral("Calculate"), panel());
     btnCalc->setObjectName(QStringLiteral("btnCalc"));
     btnCalc->setAutoDefault(false);
-    connect(btnCalc, &QPushButton::clicked, this, &TfmBalance::btnCalcClick);
+    platform::connectCommand(btnCalc, &QPushButton::clicked, this, &TfmBalance::btnCalcClick);
 
     edAssetsPeriod = resultBox(panel(), "edAssetsPeriod", false);
     edLiabilitiesPeriod = resultBox(panel(), "edLiabilitiesPeriod", false);

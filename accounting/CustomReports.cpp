@@ -12,6 +12,7 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "printing/DataSetSource.h"
 #include "widgets/DateBox.h"
@@ -42,15 +43,15 @@ TfmCustomReports::TfmCustomReports(QWidget* parent) : widgets::Form(parent)
     mnBack = addBackItem(QStringLiteral("mnBack"));
     mnPrint = menuBar()->addAction(QStringLiteral("Print"));
     mnPrint->setObjectName(QStringLiteral("mnPrint"));
-    connect(mnPrint, &QAction::triggered, this, &TfmCustomReports::mnUtskriftClick);
+    platform::connectCommand(mnPrint, &QAction::triggered, this, &TfmCustomReports::mnUtskriftClick);
     mnHelp = addHelpItem(QStringLiteral("mnHelp"));
 
     DateTimePicker1 = accounting::periodPicker(panel(), "DateTimePicker1");
     DateTimePicker2 = accounting::periodPicker(panel(), "DateTimePicker2");
     gdGrupper = accounting::groupListGrid(panel(), "gdGrupper");
     gd1 = accounting::chosenGroupsGrid(panel(), "gd1");
-    connect(gdGrupper, &QAbstractItemView::clicked, this, &TfmCustomReports::gdGrupperCellClick);
-    connect(gd1, &QAbstractItemView::clicked, this, &TfmCustomReports::gd1CellClick);
+    platform::connectCommand(gdGrupper, &QAbstractItemView::clicked, this, &TfmCustomReports::gdGrupperCellClick);
+    platform::connectCommand(gd1, &QAbstractItemView::clicked, this, &TfmCustomReports::gd1CellClick);
 
     auto* layout = new QGridLayout(panel());
     layout->setContentsMargins(16, 12, 16, 12);

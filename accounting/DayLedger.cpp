@@ -13,6 +13,7 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "printing/DataSetSource.h"
 #include "widgets/DateBox.h"
@@ -36,7 +37,7 @@ TfmDayLedger::TfmDayLedger(QWidget* parent) : widgets::Form(parent)
     mnBack = addBackItem(QStringLiteral("mnBack"));
     mnPrint = menuBar()->addAction(QStringLiteral("Print"));
     mnPrint->setObjectName(QStringLiteral("mnPrint"));
-    connect(mnPrint, &QAction::triggered, this, &TfmDayLedger::mnPrintClick);
+    platform::connectCommand(mnPrint, &QAction::triggered, this, &TfmDayLedger::mnPrintClick);
     mnHelp = addHelpItem(QStringLiteral("mnHelp"));
 
     rg1 = new QGroupBox(panel());
@@ -49,7 +50,7 @@ TfmDayLedger::TfmDayLedger(QWidget* parent) : widgets::Form(parent)
         m_rg1Items->addButton(item, m_rg1Items->buttons().size());
         items->addWidget(item);
     }
-    connect(m_rg1Items, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+    platform::connectCommand(m_rg1Items, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             rg1Click();
     });
@@ -61,12 +62,12 @@ TfmDayLedger::TfmDayLedger(QWidget* parent) : widgets::Form(parent)
     pnlAccounts->setObjectName(QStringLiteral("pnlAccounts"));
     gdGrupper = accounting::groupListGrid(pnlAccounts, "gdGrupper");
     gd1 = accounting::chosenGroupsGrid(pnlAccounts, "gd1");
-    connect(gdGrupper, &QAbstractItemView::clicked, this, &TfmDayLedger::gdGrupperCellClick);
-    connect(gd1, &QAbstractItemView::clicked, this, &TfmDayLedger::gd1CellClick);
+    platform::connectCommand(gdGrupper, &QAbstractItemView::clicked, this, &TfmDayLedger::gdGrupperCellClick);
+    platform::connectCommand(gd1, &QAbstractItemView::clicked, this, &TfmDayLedger::gd1CellClick);
     btnAll = new QPushButton(QStringLiteral("Select all groups"), pnlAccounts);
     btnAll->setObjectName(QStringLiteral("btnAll"));
     btnAll->setAutoDefault(false);
-    connect(btnAll, &QPushButton::clicked, this, &TfmDayLedger::btnAllClick);
+    platform::connectCommand(btnAll, &QPushButton::clicked, this, &TfmDayLedger::btnAllClick);
     Memo1 = new QPlainTextEdit(pnlAccounts);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

@@ -3,6 +3,7 @@
 #include "core/StartupValues.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Screen.h"
 #include "widgets/DbGrid.h"
 
@@ -25,7 +26,7 @@ TfmGetGroup::TfmGetGroup(QWidget* parent) : widgets::Form(parent)
     gdGrupper->setObjectName(QStringLiteral("gdGrupper"));
     gdGrupper->setFitColumns(true);
     gdGrupper->setDataSet(*dbGrupper4, {{QStringLiteral("No"), {}, 40}, {QStringLiteral("Name"), {}, 200}});
-    connect(gdGrupper, &widgets::DbGrid::dblClick, this, &TfmGetGroup::gdGrupperDblClick);
+    platform::connectCommand(gdGrupper, &widgets::DbGrid::dblClick, this, &TfmGetGroup::gdGrupperDblClick);
     gdGrupper->onKeyDown = [this](QKeyEvent* event) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             gdGrupperDblClick();
@@ -69,7 +70,7 @@ bool TfmGetGroup::groupExists(int groupNumber)
 
 void TfmGetGroup::gdGrupperDblClick()
 {
-    if (fmAccounting && !dbGrupper4->isEmpty())
-        fmAccounting->groupChosen(dbGrupper4->fieldByName(QStringLiteral("No")).asString());
+    if (m_choiceHandler && !dbGrupper4->isEmpty())
+        m_choiceHandler(dbGrupper4->fieldByName(QStringLiteral("No")).asString());
     close();
 }

@@ -8,6 +8,7 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "widgets/DbEdit.h"
@@ -45,7 +46,7 @@ TfmGroups::TfmGroups(QWidget* parent) : widgets::Form(parent)
     mnAter = addBackItem(QStringLiteral("mnAter"));
     mnUtskrift = menuBar()->addAction(QStringLiteral("Print"));
     mnUtskrift->setObjectName(QStringLiteral("mnUtskrift"));
-    connect(mnUtskrift, &QAction::triggered, this, &TfmGroups::mnUtskriftClick);
+    platform::connectCommand(mnUtskrift, &QAction::triggered, this, &TfmGroups::mnUtskriftClick);
     mnHelp = addHelpItem();
 
     // Created in tab order.
@@ -68,7 +69,7 @@ TfmGroups::TfmGroups(QWidget* parent) : widgets::Form(parent)
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handler);
+        platform::connectCommand(b, &QPushButton::clicked, this, handler);
         return b;
     };
     btnLaggTill =

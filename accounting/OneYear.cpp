@@ -2,8 +2,9 @@
 
 #include "accounting/YearBox.h"
 #include "accounting/qrOneYear.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 
 #include <QAction>
 #include <QLabel>
@@ -25,7 +26,7 @@ TfmOneYear::TfmOneYear(QWidget* parent) : widgets::Form(parent)
     mnBack = addBackItem();
     mnPrint = menuBar()->addAction(QStringLiteral("Print"));
     mnPrint->setObjectName(QStringLiteral("mnPrint"));
-    connect(mnPrint, &QAction::triggered, this, &TfmOneYear::mnPrintClick);
+    platform::connectCommand(mnPrint, &QAction::triggered, this, &TfmOneYear::mnPrintClick);
     mnHelp = addHelpItem();
 
     auto* text = new QLabel(QStringLiteral("This function compiles a report with depreciation and rest value for all "

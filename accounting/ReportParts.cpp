@@ -1,7 +1,7 @@
 #include "accounting/ReportParts.h"
 
 #include "core/StartupValues.h"
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 #include "printing/ListReportParts.h"
 #include "report/Report.h"
 
@@ -45,7 +45,7 @@ void setUpReportPage(report::Report& r, const QString& title)
     printing::useDefaultPrinterPaper(r.page);
     r.page.margins = {25, double(values.topMargin), 10, double(values.bottomMargin)};
     r.font = report::font(QStringLiteral("Arial"), 10);
-    r.dateFormat = platform::systemFormats().shortDateFormat;
+    r.dateFormat = core::systemFormats().shortDateFormat;
     r.firstPageHeader = true;
     r.lastPageFooter = true;
     r.printIfEmpty = true;
@@ -105,8 +105,8 @@ PeriodHeader addPeriodHeader(report::Report& r, report::BandKind kind, const QSt
 
 void PeriodHeader::setPeriod(Period period)
 {
-    psqrlbFromDate->caption = platform::formatDate(period.from);
-    psqrlbToDate->caption = platform::formatDate(period.to);
+    psqrlbFromDate->caption = core::formatDate(period.from);
+    psqrlbToDate->caption = core::formatDate(period.to);
 }
 
 report::Memo* addDisclaimer(report::Band& band, double left, double top, double width)
@@ -118,7 +118,7 @@ report::Memo* addDisclaimer(report::Band& band, double left, double top, double 
     return memo;
 }
 
-QString profitLossText(core::Money amount) { return platform::formatCurrency(amount, 12); }
+QString profitLossText(core::Money amount) { return core::formatCurrency(amount, 12); }
 
 void showProfitLoss(report::Label& label, core::Money amount)
 {

@@ -3,10 +3,10 @@
 
 #include "accounting/NoteSums.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "platform/Messages.h"
-#include "platform/SystemFormats.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -87,7 +87,7 @@ void TfmSnapshot::FormActivate()
         platform::messages().error(QString::fromUtf8(e.what()));
     }
     m_inMessage = false;
-    lbResultat->setText(platform::formatCurrency(result, 12));
+    lbResultat->setText(core::formatCurrency(result, 12));
     QPalette palette = lbResultat->palette();
     palette.setColor(QPalette::WindowText, result < core::Money() ? QColor(Qt::red) : QColor(Qt::black));
     lbResultat->setPalette(palette);

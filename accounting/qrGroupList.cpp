@@ -2,7 +2,7 @@
 
 #include "core/Country.h"
 #include "core/StartupValues.h"
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 
 #include <QFileInfo>
 
@@ -15,7 +15,7 @@ TfmqrGrouplist::TfmqrGrouplist(data::DataSet& groups) : m_rows(groups)
     r.page.orientation = report::Orientation::Portrait;
     r.page.margins = {20, double(values.topMargin), 10, double(values.bottomMargin)};
     r.font = report::font(QStringLiteral("Times New Roman"), 10);
-    r.dateFormat = platform::systemFormats().shortDateFormat;
+    r.dateFormat = core::systemFormats().shortDateFormat;
     r.firstPageHeader = true;
     r.printIfEmpty = true;
     r.source = &m_rows;

@@ -1,7 +1,7 @@
 #include "accounting/qrOneYear.h"
 
 #include "accounting/Depreciation.h"
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 #include "printing/DataSetSource.h"
 
 namespace {
@@ -73,20 +73,20 @@ void TfmqrOneYear::DetailBand1BeforePrint()
             continue;
         const core::Money depreciation = moneyOf(rows->value(QStringLiteral("Depreciation  year %1").arg(n)));
         const core::Money rest = moneyOf(rows->value(QStringLiteral("Rest year %1").arg(n)));
-        qrlbYearDepreciation->caption = platform::formatCurrency(depreciation);
-        qrlbYearRest->caption = platform::formatCurrency(rest);
+        qrlbYearDepreciation->caption = core::formatCurrency(depreciation);
+        qrlbYearRest->caption = core::formatCurrency(rest);
         YearDepreciationTotal += depreciation;
         YearRestTotal += rest;
         return;
     }
-    qrlbYearDepreciation->caption = platform::formatCurrency(core::Money());
-    qrlbYearRest->caption = platform::formatCurrency(core::Money());
+    qrlbYearDepreciation->caption = core::formatCurrency(core::Money());
+    qrlbYearRest->caption = core::formatCurrency(core::Money());
 }
 
 void TfmqrOneYear::QRBand2BeforePrint()
 {
-    qrlbDepreciationTotal->caption = platform::formatCurrency(YearDepreciationTotal);
-    qrlbRestTotal->caption = platform::formatCurrency(YearRestTotal);
+    qrlbDepreciationTotal->caption = core::formatCurrency(YearDepreciationTotal);
+    qrlbRestTotal->caption = core::formatCurrency(YearRestTotal);
 }
 
 void TfmqrOneYear::preview(data::DataSet& assets)

@@ -1,8 +1,6 @@
 #include "app/Application.h"
 
-#include "platform/Messages.h"
-
-#include <exception>
+#include "platform/Commands.h"
 
 namespace app {
 
@@ -14,12 +12,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    // The windows' commands catch their own errors (platform::connectCommand); this catches
+    // what an event handler lets escape.
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        platform::messages().error(QString::fromUtf8(e.what()));
     } catch (...) {
-        platform::messages().error(QStringLiteral("An unexpected error occurred."));
+        platform::showCaughtError();
     }
     return false;
 }

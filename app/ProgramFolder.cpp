@@ -2,6 +2,7 @@
 
 #include "data/DataFolder.h"
 #include "data/EngineError.h"
+#include "platform/FileCopy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace app {
@@ -28,8 +28,8 @@ void makeFolder(const QString& path)
 }
 
 // Copies a shipped file into the program folder when the folder has none of that name yet, or,
-// with `whenNewer`, an older one (a new version's help file replaces the old one). The copy is
-// written beside the target and renamed over it, so a crash never leaves half a file.
+// with `whenNewer`, an older one (a new version's help file replaces the old one). The copy
+// replaces the target in one step (platform::copyFile), so a crash never leaves half a file.
 void copyShipped(const QString& from, const QString& to, bool whenNewer)
 {
     const QFileInfo source(from);
@@ -38,15 +38,7 @@ void copyShipped(const QString& from, const QString& to, bool whenNewer)
         return;
     if (target.exists() && !(whenNewer && source.lastModified() > target.lastModified()))
         return;
-    const QString part = to + QStringLiteral(".part");
-    QFile::remove(part);
-    bool copied = QFile::copy(from, part);
-    if (copied && target.exists())
-        copied = ::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) == 0;
-    else if (copied)
-        copied = QFile::rename(part, to);
-    if (!copied) {
-        QFile::remove(part);
+    if (!platform::copyFile(from, to).ok()) {
         fail(QStringLiteral("The file %1 could not be copied into %2.")
                  .arg(QFileInfo(from).fileName(), QDir::toNativeSeparators(QFileInfo(to).path())));
     }

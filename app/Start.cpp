@@ -15,12 +15,13 @@
 #include "app/StartPicture.h"
 #include "app/Startup.h"
 #include "app/Update.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/StartupValues.h"
 #include "data/UpdateModule.h"
 #include "invoicing/GetInv.h"
 #include "invoicing/InvRegister.h"
 #include "invoicing/Invoice.h"
+#include "platform/Commands.h"
 #include "platform/Help.h"
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
@@ -44,6 +45,7 @@
 #include "setup/LogoCopy.h"
 #include "widgets/Form.h"
 #include "widgets/Mnemonics.h"
+#include "widgets/UpgradeMessages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -96,9 +98,11 @@ void TfmStart::FormCreate()
     // A table that cannot be opened is named now, not met later in a window; tables of older
     // versions are brought up to date, each step with its own message, once all are sound.
     switch (app::checkDataFolderAtStart(values.dataFolder)) {
-    case app::StartCheck::Sound:
-        data::upgradeTableVersions(values.dataFolder);
+    case app::StartCheck::Sound: {
+        widgets::UpgradeMessages upgradeMessages;
+        data::upgradeTableVersions(values.dataFolder, upgradeMessages);
         break;
+    }
     case app::StartCheck::Faulty:
         break;
     case app::StartCheck::RestoreWanted:
@@ -113,7 +117,7 @@ QAction* TfmStart::addCommand(QMenu* menu, const char* name, const QString& capt
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
     if (handler) {
-        connect(action, &QAction::triggered, this, handler);
+        platform::connectCommand(action, &QAction::triggered, this, handler);
     } else {
         action->setEnabled(false);
         action->setToolTip(NotAvailableYet);
@@ -129,7 +133,7 @@ void TfmStart::buildMenu()
 
     mnExit = MainMenu1->addAction(QStringLiteral("Exit"));
     mnExit->setObjectName(QStringLiteral("mnExit"));
-    connect(mnExit, &QAction::triggered, this, &TfmStart::mnExitClick);
+    platform::connectCommand(mnExit, &QAction::triggered, this, &TfmStart::mnExitClick);
 
     auto heading = [this](const char* name, const QString& caption) {
         QMenu* menu = MainMenu1->addMenu(caption);

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
 #include "core/Country.h"
+#include "core/SystemFormats.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "settings/SettingsFiles.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@ namespace app {
 
 void runStartupSequence(core::StartupValues& values)
 {
-    values.countryCode = core::countryCodeFromTelephone(platform::systemFormats().telephoneCountryNumber);
+    values.countryCode = core::countryCodeFromTelephone(core::systemFormats().telephoneCountryNumber);
     // The current folder, not the folder of the program file.
     values.setProgramFolder(QDir::currentPath());
     settings::readStartupSettings(values);

@@ -2,6 +2,7 @@
 
 #include "app/VersionInfo.h"
 #include "core/StartupValues.h"
+#include "platform/Commands.h"
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
 #include "settings/IniFile.h"
@@ -40,7 +41,7 @@ TfmUpdate::TfmUpdate(QWidget* parent) : QDialog(parent), m_setting(updatePage())
     btnOpen->setDefault(m_page.isValid());
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    connect(btnOpen, &QPushButton::clicked, this, &TfmUpdate::btnOpenClick);
+    platform::connectCommand(btnOpen, &QPushButton::clicked, this, &TfmUpdate::btnOpenClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;

@@ -15,12 +15,12 @@
 #include "accounting/GroupTypes.h"
 #include "accounting/NoteSums.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/Query.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "report/PreviewInterface.h"
@@ -146,9 +146,9 @@ int main(int argc, char** argv)
     values.setProgramFolder(g_dataFolder.left(g_dataFolder.lastIndexOf(QLatin1Char('/'))));
     values.company.name = QStringLiteral("Bench Ltd");
     platform::setScreenSizeForTests(platform::ScreenSize{1280, 1000});
-    platform::SystemFormats formats;
+    core::SystemFormats formats;
     formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-    platform::setSystemFormats(formats);
+    core::setSystemFormats(formats);
     report::ScopedPreviewInterface preview(std::make_shared<TQRMDIPreviewInterface>());
     platform::RecordingMessageService messages;  // a message would be a failure; it is counted
     platform::ScopedMessageService scope(messages);

@@ -2,7 +2,7 @@
 
 #include "data/EngineError.h"
 
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ core::Money moneyFromStored(const Value& v)
     case Value::Kind::Real:
         return core::Money::fromRawDouble(v.toDouble());
     case Value::Kind::Text:
-        return platform::parseMoney(v.toString()).value_or(core::Money());
+        return core::parseMoney(v.toString()).value_or(core::Money());
     case Value::Kind::Null:
         break;
     }
@@ -28,10 +28,10 @@ core::Money moneyFromStored(const Value& v)
 // Currency in plain fixed notation with as many decimals as it needs (at most four).
 QString moneyText(core::Money m)
 {
-    QString s = m.toFixed(4, platform::systemFormats().decimalSeparator);
+    QString s = m.toFixed(4, core::systemFormats().decimalSeparator);
     while (s.endsWith(QLatin1Char('0')))
         s.chop(1);
-    if (s.endsWith(platform::systemFormats().decimalSeparator))
+    if (s.endsWith(core::systemFormats().decimalSeparator))
         s.chop(1);
     return s;
 }
@@ -69,11 +69,11 @@ QString toString(const FieldDef& field, const Value& stored)
     case FieldType::AutoInc:
         return QString::number(stored.toInt64());
     case FieldType::Float:
-        return platform::formatNumber(stored.toDouble());
+        return core::formatNumber(stored.toDouble());
     case FieldType::Currency:
         return moneyText(moneyFromStored(stored));
     case FieldType::Date:
-        return platform::formatDate(toDate(field, stored));
+        return core::formatDate(toDate(field, stored));
     case FieldType::Boolean:
         return toBool(field, stored) ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Untyped:
@@ -93,7 +93,7 @@ core::Money toMoney(const FieldDef& field, const Value& stored)
     case FieldType::Float:
         return core::Money::fromDouble(stored.toDouble());
     case FieldType::Text:
-        return platform::parseMoney(stored.toString()).value_or(core::Money());
+        return core::parseMoney(stored.toString()).value_or(core::Money());
     default:
         if (stored.kind() == Value::Kind::Real)
             return core::Money::fromDouble(stored.toDouble());
@@ -107,7 +107,7 @@ core::Date toDate(const FieldDef& field, const Value& stored)
         return core::Date();
     if (stored.kind() == Value::Kind::Text || field.type == FieldType::Text) {
         const QString t = stored.toString();
-        if (auto d = platform::parseDate(t))
+        if (auto d = core::parseDate(t))
             return *d;
         const QDate iso = QDate::fromString(t, Qt::ISODate);
         return iso.isValid() ? core::Date::fromQDate(iso) : core::Date();
@@ -131,7 +131,7 @@ double toDouble(const FieldDef& field, const Value& stored)
     if (field.type == FieldType::Currency)
         return moneyFromStored(stored).toDouble();
     if (stored.kind() == Value::Kind::Text)
-        return platform::parseNumber(stored.toString()).value_or(0.0);
+        return core::parseNumber(stored.toString()).value_or(0.0);
     return stored.toDouble();
 }
 
@@ -186,15 +186,15 @@ Value fromString(const FieldDef& field, const QString& text, const QString& tabl
         return Value(n);
     }
     case FieldType::Float:
-        if (auto d = platform::parseNumber(t))
+        if (auto d = core::parseNumber(t))
             return Value(*d);
         invalid(field, text, table);
     case FieldType::Currency:
-        if (auto m = platform::parseMoney(t))
+        if (auto m = core::parseMoney(t))
             return Value(*m);
         invalid(field, text, table);
     case FieldType::Date: {
-        if (auto d = platform::parseDate(t))
+        if (auto d = core::parseDate(t))
             return Value(*d);
         const QDate iso = QDate::fromString(t, Qt::ISODate);
         if (iso.isValid())

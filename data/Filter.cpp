@@ -5,8 +5,6 @@
 #include "data/FieldValues.h"
 #include "data/Sqlite.h"
 
-#include "platform/SystemFormats.h"
-
 namespace data {
 
 namespace {

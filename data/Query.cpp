@@ -2,7 +2,8 @@
 
 #include "data/EngineError.h"
 #include "data/TableStructure.h"
-#include "platform/Progress.h"
+
+#include "core/WorkProgress.h"
 
 #include <sqlite3.h>
 

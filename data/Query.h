@@ -13,8 +13,8 @@
 
 #include <vector>
 
-namespace platform {
-class Progress;
+namespace core {
+class WorkProgress;
 }
 
 namespace data {
@@ -52,7 +52,7 @@ public:
     // Long statements report to `progress` as they run (not owned; null: none) and stop
     // when it is cancelled: open(), readMore() and execute() then throw an EngineError for
     // which isCancellation() is true.
-    void setProgress(platform::Progress* progress) { m_progress = progress; }
+    void setProgress(core::WorkProgress* progress) { m_progress = progress; }
     static bool isCancellation(const EngineError& error);
     // Read the rows as the cursor reaches them; off: open() reads them all.
     void setStreamed(bool on) { m_streamed = on; }
@@ -110,7 +110,7 @@ private:
     bool m_open = false;
     bool m_streamed = false;
     bool m_reading = false;  // a progress report processes events: a read started then waits
-    platform::Progress* m_progress = nullptr;
+    core::WorkProgress* m_progress = nullptr;
     qint64 m_progressTicks = 0;
     friend class ProgressHandler;
 };

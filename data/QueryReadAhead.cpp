@@ -2,7 +2,6 @@
 
 #include "data/EngineError.h"
 #include "data/Query.h"
-#include "platform/Messages.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -39,7 +38,7 @@ void QueryReadAhead::readSlice()
                 return;
     } catch (const EngineError& e) {
         // The list ends with the rows read before the failure.
-        platform::messages().error(e.message());
+        emit failed(e.message());
     }
     m_timer->stop();
 }

@@ -3,6 +3,7 @@
 // Reading the rest of a query's rows in slices between a window's events.
 
 #include <QObject>
+#include <QString>
 
 class QTimer;
 
@@ -13,10 +14,16 @@ class Query;
 // Reads the rest of an open query's rows in short slices between the window's events, so a
 // long list shows its first rows at once, stays responsive, and lets go of the tables' read
 // lock soon after. Owned by the window that shows the list; start() again after each open.
+// A read that fails ends the list with the rows read before it and reports `failed`, which
+// the window shows.
 class QueryReadAhead : public QObject {
+    Q_OBJECT
 public:
     QueryReadAhead(Query& query, QObject* parent);
     void start();
+
+signals:
+    void failed(const QString& message);
 
 private:
     void readSlice();

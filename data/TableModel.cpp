@@ -4,7 +4,7 @@
 #include "data/FieldValues.h"
 #include "data/Table.h"
 
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ QString displayText(const FieldDef& def, const Value& value)
     if (value.isNull())
         return QString();
     if (def.type == FieldType::Currency)
-        return platform::formatCurrency(convert::toMoney(def, value));
+        return core::formatCurrency(convert::toMoney(def, value));
     return convert::toString(def, value);
 }
 

@@ -6,8 +6,6 @@
 #include "data/Schema.h"
 #include "data/TableStructure.h"
 
-#include "platform/Messages.h"
-
 #include <QSet>
 
 namespace data {
@@ -44,15 +42,14 @@ FieldDef code20(bool required = false) { return FieldDef::text(QStringLiteral("C
 
 }  // namespace
 
-TdmUpdateVersions::TdmUpdateVersions(const QString& dataFolder)
-    : m_dataFolder(dataFolder), dbsCustomers(QStringLiteral("dbsCustomers"), dataFolder)
+TdmUpdateVersions::TdmUpdateVersions(const QString& dataFolder, UpgradeReport& report)
+    : m_dataFolder(dataFolder), m_report(report), dbsCustomers(QStringLiteral("dbsCustomers"), dataFolder)
 { }
 
 void TdmUpdateVersions::upgrade(const QString& table, const QString& message, int newVersion,
                                 const std::function<void(TableDef&)>& change, const std::function<void()>& rows)
 {
-    platform::messages().beep();
-    platform::messages().plain(message);
+    m_report.upgrading(message);
     const bool encrypted = Schema::isEncrypted(table);
     const QString password = encrypted ? tablePassword(m_dataFolder, table) : QString();
     if (encrypted)
@@ -193,10 +190,10 @@ void TdmUpdateVersions::UpgradeInvoiceHeads2()
         },
         separateDuplicates);
     if (!renamed.isEmpty())
-        platform::messages().plain(QStringLiteral("These invoice numbers had been given to more than one invoice. "
-                                                  "The first invoice keeps its number; the later ones now carry "
-                                                  "a suffix:\n\n")
-                                   + renamed.join(QLatin1Char('\n')));
+        m_report.changed(QStringLiteral("These invoice numbers had been given to more than one invoice. "
+                                        "The first invoice keeps its number; the later ones now carry "
+                                        "a suffix:\n\n")
+                         + renamed.join(QLatin1Char('\n')));
 }
 
 void TdmUpdateVersions::UpgradeEditRows1()
@@ -218,7 +215,7 @@ void TdmUpdateVersions::UpgradePrintRows1()
             [](TableDef& def) { replaceField(def, 3, code20(), def.name); });
 }
 
-void upgradeTableVersions(const QString& dataFolder)
+void upgradeTableVersions(const QString& dataFolder, UpgradeReport& report)
 {
     struct Test {
         const char* table;
@@ -252,14 +249,14 @@ void upgradeTableVersions(const QString& dataFolder)
                 continue;
         } catch (const EngineError& e) {
             unreadable.insert(table);
-            platform::messages().error(e.message());
+            report.failed(e.message());
             continue;
         }
         try {
-            TdmUpdateVersions module(dataFolder);
+            TdmUpdateVersions module(dataFolder, report);
             (module.*test.step)();
         } catch (const EngineError& e) {
-            platform::messages().error(e.message());
+            report.failed(e.message());
         }
     }
     dbsVersions.removeAllPasswords();

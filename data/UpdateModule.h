@@ -11,9 +11,21 @@
 
 namespace data {
 
-// The upgrades of tables made by earlier versions of the program. Each step sounds the
-// beep, shows its message in a plain message box (platform::messages()), and rebuilds its
-// table in place from the structure the file reports with the step's change: every row
+// What the upgrades tell the user, in the order it happens; the caller shows it.
+class UpgradeReport {
+public:
+    virtual ~UpgradeReport() = default;
+    // A step is about to rebuild a table ("Customers database is upgraded from version 1 to 2").
+    virtual void upgrading(const QString& message) = 0;
+    // What a step changed besides the structure (numbers renamed, say).
+    virtual void changed(const QString& message) = 0;
+    // An engine error that stopped a step or a version test; the start goes on.
+    virtual void failed(const QString& message) = 0;
+};
+
+// The upgrades of tables made by earlier versions of the program. Each step reports its
+// message (UpgradeReport::upgrading) and rebuilds its table in place from the structure
+// the file reports with the step's change: every row
 // and value stays (a field keeps its values while its position stays, converted to a new
 // type and cut to a new size; added fields start empty), encryption and password stay,
 // and the file gets the new version number. A failing step throws EngineError and leaves
@@ -22,7 +34,7 @@ namespace data {
 // The steps are public for the start-up sequence; run each in a module of its own.
 class TdmUpdateVersions {
 public:
-    explicit TdmUpdateVersions(const QString& dataFolder);
+    TdmUpdateVersions(const QString& dataFolder, UpgradeReport& report);
 
     void UpgradeCustomers1();
     void UpgradeCustomers2();
@@ -45,14 +57,15 @@ private:
                  const std::function<void(TableDef&)>& change, const std::function<void()>& rows = {});
 
     QString m_dataFolder;
+    UpgradeReport& m_report;
     Session dbsCustomers;
 };
 
 // The version tests of the start-up sequence: in this order, each on the version the table
 // holds at that moment, "Customers" 1, 2, 3, 4, "Products" 1, "IHead" 1, "TRow" 1, "IRow" 1,
-// "Printrow" 1, "IHead" 2, "Taxes" 1, each running its step in a fresh module. Engine errors are shown with
-// platform::messages().error() and the start goes on (a table whose version cannot be read
-// is reported once and not tested again).
-void upgradeTableVersions(const QString& dataFolder);
+// "Printrow" 1, "IHead" 2, "Taxes" 1, each running its step in a fresh module. Engine errors are reported
+// (UpgradeReport::failed) and the start goes on (a table whose version cannot be read is
+// reported once and not tested again).
+void upgradeTableVersions(const QString& dataFolder, UpgradeReport& report);
 
 }  // namespace data

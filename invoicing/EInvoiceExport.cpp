@@ -1,6 +1,7 @@
 #include "invoicing/EInvoiceExport.h"
 
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "einvoice/CiiWriter.h"
@@ -12,7 +13,6 @@
 #include "invoicing/InvoiceRules.h"
 #include "invoicing/RowComputation.h"
 #include "invoicing/qrInvoiceM.h"
-#include "platform/SystemFormats.h"
 #include "report/DataSource.h"
 #include "report/PageOutput.h"
 #include "report/ReportPrinter.h"
@@ -157,7 +157,7 @@ SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, 
     for (const einvoice::Row& r : saved.rows)
         total += r.sum.value_or(core::Money());
     saved.invoiceTotal = v.documentKind == DocCreditInvoice ? -total : total;
-    v.totalText = platform::formatCurrency(rounding ? saved.invoiceTotal.roundedToUnits() : saved.invoiceTotal);
+    v.totalText = core::formatCurrency(rounding ? saved.invoiceTotal.roundedToUnits() : saved.invoiceTotal);
     return saved;
 }
 

@@ -1,8 +1,9 @@
 #include "invoicing/GetInv.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "data/Table.h"
 #include "invoicing/InvoiceState.h"
+#include "platform/Commands.h"
 #include "platform/Screen.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbNavigator.h"
@@ -27,8 +28,8 @@ TfmGetInv::TfmGetInv(QWidget* parent) : widgets::Form(parent)
     gdFaktsok->setObjectName(QStringLiteral("gdFaktsok"));
     gdFaktsok->setToolTip(QStringLiteral("Doubleclick to fetch"));
     gdFaktsok->setFitColumns(true);
-    connect(gdFaktsok, &widgets::DbGrid::titleClick, this, &TfmGetInv::gdFaktsokTitleClick);
-    connect(gdFaktsok, &widgets::DbGrid::dblClick, this, &TfmGetInv::gdFaktsokDblClick);
+    platform::connectCommand(gdFaktsok, &widgets::DbGrid::titleClick, this, &TfmGetInv::gdFaktsokTitleClick);
+    platform::connectCommand(gdFaktsok, &widgets::DbGrid::dblClick, this, &TfmGetInv::gdFaktsokDblClick);
     gdFaktsok->onKeyDown = [this](QKeyEvent* event) {
         if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
             return false;

@@ -9,6 +9,7 @@
 #include "invoicing/InvoiceListing.h"
 #include "invoicing/InvoiceState.h"
 #include "invoicing/qrInvList.h"
+#include "platform/Commands.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
@@ -72,7 +73,7 @@ void TfmInvRegister::buildControls()
     gdInvHead->setObjectName(QStringLiteral("gdInvHead"));
     gdInvHead->setMultiSelect(true);
     gdInvHead->setFitColumns(true);
-    connect(gdInvHead, &widgets::DbGrid::titleClick, this, &TfmInvRegister::gdInvHeadTitleClick);
+    platform::connectCommand(gdInvHead, &widgets::DbGrid::titleClick, this, &TfmInvRegister::gdInvHeadTitleClick);
 
     pnlButtons = new QWidget(panel());
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
@@ -104,7 +105,7 @@ void TfmInvRegister::buildControls()
     itemsLayout->addWidget(rbNotInArchive, 1, 0);
     itemsLayout->addWidget(rbOnlyInArchive, 0, 1);
     itemsLayout->addWidget(rbUnprinted, 1, 1);
-    connect(m_showItems, &QButtonGroup::idClicked, this, [this] { rgFakturorClick(); });
+    platform::connectCommand(m_showItems, &QButtonGroup::idClicked, this, [this] { rgFakturorClick(); });
 
     btnArkivera = new QPushButton(QStringLiteral("Invoice To/From archive"), pnlButtons);
     btnArkivera->setObjectName(QStringLiteral("btnArkivera"));
@@ -117,10 +118,10 @@ void TfmInvRegister::buildControls()
     btnEInvoices->setToolTip(QStringLiteral("Save the chosen printed invoices in a folder as e-invoices (PDF)"));
     for (QPushButton* b : {btnArkivera, btnRadera, btnSkrivUtFaktura, btnEInvoices})
         b->setAutoDefault(false);
-    connect(btnArkivera, &QPushButton::clicked, this, &TfmInvRegister::btnArkiveraClick);
-    connect(btnRadera, &QPushButton::clicked, this, &TfmInvRegister::btnRaderaClick);
-    connect(btnSkrivUtFaktura, &QPushButton::clicked, this, &TfmInvRegister::btnSkrivUtFakturaClick);
-    connect(btnEInvoices, &QPushButton::clicked, this, &TfmInvRegister::btnEInvoicesClick);
+    platform::connectCommand(btnArkivera, &QPushButton::clicked, this, &TfmInvRegister::btnArkiveraClick);
+    platform::connectCommand(btnRadera, &QPushButton::clicked, this, &TfmInvRegister::btnRaderaClick);
+    platform::connectCommand(btnSkrivUtFaktura, &QPushButton::clicked, this, &TfmInvRegister::btnSkrivUtFakturaClick);
+    platform::connectCommand(btnEInvoices, &QPushButton::clicked, this, &TfmInvRegister::btnEInvoicesClick);
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(6);  // not the panel's spacing of 0, which it would take over

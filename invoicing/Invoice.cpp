@@ -3,6 +3,7 @@
 #include "core/AddressLines.h"
 #include "core/Country.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/KeyFile.h"
 #include "data/Query.h"
@@ -19,7 +20,6 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "printing/DataSetSource.h"
 #include "settings/IniFile.h"
 #include "settings/Service.h"
@@ -434,7 +434,7 @@ void TfmInvoice::readSettings()
     Terms = f.readInteger(Invoice, QStringLiteral("Terms"), 0);
     m_autonum = f.readBool(Invoice, QStringLiteral("Autonum"), false);
     m_rounding = f.readBool(Invoice, QStringLiteral("Rounding"), false);
-    m_counter = invoicing::readDayCounter(f, platform::systemFormats().shortDateFormat);
+    m_counter = invoicing::readDayCounter(f, core::systemFormats().shortDateFormat);
     core::startupValues().envelope = f.readString(Invoice, QStringLiteral("Envelope"), QString());
     mTotal->setPlainText(settings::memoPlainText(
         TdmService::DecodeSettingsText(f.readString(Invoice, QStringLiteral("Free Text"), QString()))));
@@ -557,7 +557,7 @@ bool TfmInvoice::Totalsums()
         total = -total;
     InvoiceTotal = total;
     // Rounding changes only what is shown and printed, never the saved total.
-    edTotal->setText(platform::formatCurrency(m_rounding ? total.roundedToUnits() : total));
+    edTotal->setText(core::formatCurrency(m_rounding ? total.roundedToUnits() : total));
     return true;
 }
 
@@ -791,7 +791,7 @@ void TfmInvoice::EmptyHead()
 QString TfmInvoice::NextInvoiceNumber()
 {
     return invoicing::nextInvoiceNumber(
-        m_counter, core::Date::today(), platform::systemFormats().shortDateFormat,
+        m_counter, core::Date::today(), core::systemFormats().shortDateFormat,
         [this](const QString& number) { return invoicing::invoiceNumberTaken(*m_session, number); });
 }
 

@@ -2,7 +2,7 @@
 
 // The invoice editor window (TfmInvoice, "Zovidu"): writes, saves, opens and prints invoices.
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/Date.h"
 #include "core/Money.h"
 #include "invoicing/InvoiceNumbering.h"

@@ -1,8 +1,8 @@
 #include "invoicing/InvoiceLayout.h"
 
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "invoicing/InvoiceRules.h"
-#include "platform/SystemFormats.h"
 #include "report/Band.h"
 #include "report/DataSource.h"
 
@@ -95,8 +95,8 @@ void InvoiceLayout::fill(const InvoicePrintValues& values, report::DataSource& r
 
     m_title.invoice->caption = values.documentKind;
     m_title.invoiceNo->caption = values.invoiceNo;
-    m_title.dateValue->caption = platform::formatDate(values.invoiceDate);
-    m_title.dueValue->caption = platform::formatDate(values.dueDate);
+    m_title.dateValue->caption = core::formatDate(values.invoiceDate);
+    m_title.dueValue->caption = core::formatDate(values.dueDate);
     m_title.customer->caption = values.customerName;
     const QString address[] = {values.addressLine1, values.addressLine2, values.addressLine3};
     for (std::size_t i = 0; i < m_title.addressLines.size() && i < std::size(address); ++i)

@@ -1,7 +1,7 @@
 #include "invoicing/InvoicePrint.h"
 
 #include "core/Money.h"
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 
 namespace invoicing {
 
@@ -26,10 +26,10 @@ QString invoiceRowText(const QString& field, const QVariant& value)
     if (isEmptyValue(value))
         return QString();
     if (field.compare(QLatin1String("Qty"), Qt::CaseInsensitive) == 0)
-        return platform::formatNumber(value.toDouble());
+        return core::formatNumber(value.toDouble());
     if (field.compare(QLatin1String("Price"), Qt::CaseInsensitive) == 0
         || field.compare(QLatin1String("Sum"), Qt::CaseInsensitive) == 0)
-        return platform::formatCurrency(moneyOf(value));
+        return core::formatCurrency(moneyOf(value));
     return value.toString();
 }
 

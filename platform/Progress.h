@@ -2,6 +2,8 @@
 
 // The progress service: the caption, bar and Cancel button of long work, recordable by tests.
 
+#include "core/WorkProgress.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -34,7 +36,7 @@ void setProgressService(ProgressService* service);  // not owned; nullptr restor
 // One piece of long work. The dialog appears only when the work lasts longer than a moment
 // (100 ms), so quick work on small books shows nothing; events are processed at each step so
 // the window repaints and Cancel can be pressed.
-class Progress {
+class Progress : public core::WorkProgress {
 public:
     Progress(const QString& caption, qint64 total);
     ~Progress();
@@ -44,7 +46,7 @@ public:
     void setText(const QString& text);
     void setTotal(qint64 total);
     // Reports the work done; false once the user has cancelled (and from then on).
-    bool step(qint64 done);
+    bool step(qint64 done) override;
     bool cancelled() const { return m_cancelled; }
 
 private:

@@ -1,7 +1,7 @@
 #include "printing/DataSetSource.h"
 
+#include "core/SystemFormats.h"
 #include "data/DataSet.h"
-#include "platform/SystemFormats.h"
 
 namespace printing {
 
@@ -53,11 +53,11 @@ QString DataSetSource::text(const QString& field) const
         return {};
     switch (f.def().type) {
     case data::FieldType::Currency:
-        return platform::formatCurrency(f.asMoney());
+        return core::formatCurrency(f.asMoney());
     case data::FieldType::Float:
-        return platform::formatNumber(f.asDouble());
+        return core::formatNumber(f.asDouble());
     case data::FieldType::Date:
-        return platform::formatDate(f.asDate());
+        return core::formatDate(f.asDate());
     default:
         return f.asString();
     }

@@ -1,7 +1,7 @@
 #include "printing/ListReportParts.h"
 
 #include "core/StartupValues.h"
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 #include "report/Report.h"
 
 #include <QFileInfo>
@@ -27,7 +27,7 @@ void useDefaultPrinterPaper(report::PageSetup& page)
 report::Band* addListTitleBand(report::Report& r, const QString& heading, double companyTopMm)
 {
     const core::StartupValues& values = core::startupValues();
-    r.dateFormat = platform::systemFormats().shortDateFormat;
+    r.dateFormat = core::systemFormats().shortDateFormat;
 
     report::Band* title = r.addBand(report::BandKind::Title, 31.8, QStringLiteral("TitleBand1"));
     title->frame.bottom = true;

@@ -1,5 +1,6 @@
 #include "printing/Preview.h"
 
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
@@ -83,14 +84,16 @@ TfrmNetScapePreview::TfrmNetScapePreview(std::shared_ptr<report::ReportPrinter> 
     layout->addWidget(QRPreview1, 1);
     layout->addWidget(StatusBar);
 
-    connect(btnPrint, &QPushButton::clicked, this, &TfrmNetScapePreview::btnPrintClick);
-    connect(btnPrevPage, &QPushButton::clicked, this, &TfrmNetScapePreview::btnPrevPageClick);
-    connect(btnNextPage, &QPushButton::clicked, this, &TfrmNetScapePreview::btnNextPageClick);
-    connect(btnZoomIn, &QPushButton::clicked, this, &TfrmNetScapePreview::btnZoomInClick);
-    connect(btnZoomOut, &QPushButton::clicked, this, &TfrmNetScapePreview::btnZoomOutClick);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmNetScapePreview::btnCloseClick);
-    connect(QRPreview1, &printing::PageView::pageAvailable, this, &TfrmNetScapePreview::QRPreview1PageAvailable);
-    connect(QRPreview1, &printing::PageView::progressUpdate, this, &TfrmNetScapePreview::QRPreview1ProgressUpdate);
+    platform::connectCommand(btnPrint, &QPushButton::clicked, this, &TfrmNetScapePreview::btnPrintClick);
+    platform::connectCommand(btnPrevPage, &QPushButton::clicked, this, &TfrmNetScapePreview::btnPrevPageClick);
+    platform::connectCommand(btnNextPage, &QPushButton::clicked, this, &TfrmNetScapePreview::btnNextPageClick);
+    platform::connectCommand(btnZoomIn, &QPushButton::clicked, this, &TfrmNetScapePreview::btnZoomInClick);
+    platform::connectCommand(btnZoomOut, &QPushButton::clicked, this, &TfrmNetScapePreview::btnZoomOutClick);
+    platform::connectCommand(btnClose, &QPushButton::clicked, this, &TfrmNetScapePreview::btnCloseClick);
+    platform::connectCommand(QRPreview1, &printing::PageView::pageAvailable, this,
+                             &TfrmNetScapePreview::QRPreview1PageAvailable);
+    platform::connectCommand(QRPreview1, &printing::PageView::progressUpdate, this,
+                             &TfrmNetScapePreview::QRPreview1ProgressUpdate);
     StatusBar->installEventFilter(this);
     qApp->installEventFilter(this);  // keys reach the window before its controls
 

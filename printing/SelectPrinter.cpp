@@ -1,5 +1,6 @@
 #include "printing/SelectPrinter.h"
 
+#include "platform/Commands.h"
 #include "platform/Screen.h"
 #include "printing/PrinterList.h"
 #include "report/ReportPrinter.h"
@@ -84,12 +85,12 @@ TfrmSelectPrinter::TfrmSelectPrinter(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->addWidget(StatusLbl);
 
-    connect(cbPrinters, &QComboBox::currentIndexChanged, this, &TfrmSelectPrinter::cbPrintersChange);
-    connect(AllPagesRb, &QRadioButton::clicked, this, &TfrmSelectPrinter::AllPagesRbClick);
-    connect(RangeRb, &QRadioButton::clicked, this, &TfrmSelectPrinter::AllPagesRbClick);
-    connect(FromEdt, &QLineEdit::textChanged, this, [this] { FromEdtChange(FromEdt); });
-    connect(ToEdt, &QLineEdit::textChanged, this, [this] { FromEdtChange(ToEdt); });
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmSelectPrinter::BitBtn1Click);
+    platform::connectCommand(cbPrinters, &QComboBox::currentIndexChanged, this, &TfrmSelectPrinter::cbPrintersChange);
+    platform::connectCommand(AllPagesRb, &QRadioButton::clicked, this, &TfrmSelectPrinter::AllPagesRbClick);
+    platform::connectCommand(RangeRb, &QRadioButton::clicked, this, &TfrmSelectPrinter::AllPagesRbClick);
+    platform::connectCommand(FromEdt, &QLineEdit::textChanged, this, [this] { FromEdtChange(FromEdt); });
+    platform::connectCommand(ToEdt, &QLineEdit::textChanged, this, [this] { FromEdtChange(ToEdt); });
+    platform::connectCommand(BitBtn1, &QPushButton::clicked, this, &TfrmSelectPrinter::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(414, 203);

@@ -1,11 +1,12 @@
 #include "receivables/Expected.h"
 
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/Query.h"
 #include "data/Session.h"
+#include "platform/Commands.h"
 #include "platform/Progress.h"
-#include "platform/SystemFormats.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -48,7 +49,7 @@ TfmExpected::TfmExpected(QWidget* parent) : widgets::Form(parent)
     lbSumma2->setMinimumWidth(120);
     btnStang = new QPushButton(QStringLiteral("Close"), panel());
     btnStang->setObjectName(QStringLiteral("btnStang"));
-    connect(btnStang, &QPushButton::clicked, this, &TfmExpected::btnStangClick);
+    platform::connectCommand(btnStang, &QPushButton::clicked, this, &TfmExpected::btnStangClick);
 
     auto* sum = new QHBoxLayout;
     sum->addStretch(1);
@@ -123,7 +124,7 @@ void TfmExpected::FormActivate()
     try {
         const core::Money amount = ExpectedAmount();
         m_query->setProgress(nullptr);
-        lbSumma2->setText(platform::formatCurrency(amount, 12));
+        lbSumma2->setText(core::formatCurrency(amount, 12));
         m_countedVersion = version;
     } catch (const core::MoneyOverflow& e) {
         // Said in place of the sum: a message box would activate the window, and count, again.

@@ -1,18 +1,19 @@
 #include "receivables/Finance.h"
 #include "core/Money.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/Date.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/KeyFile.h"
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFiles.h"
 #include "widgets/DbEdit.h"
@@ -64,7 +65,7 @@ widgets::DbEdit* bound(QWidget* parent, const char* name, int width)
 // 60 pixels, or what a date in the system's short format needs.
 int dateBoxWidth(const QWidget& box)
 {
-    const QString longest = platform::formatDate(core::Date::fromQDate(QDate(2000, 12, 28)));
+    const QString longest = core::formatDate(core::Date::fromQDate(QDate(2000, 12, 28)));
     return std::max(60, box.fontMetrics().horizontalAdvance(longest) + 12);
 }
 
@@ -120,8 +121,8 @@ TfmFinance::TfmFinance(QWidget* parent) : widgets::Form(parent)
     btnPrint->setObjectName(QStringLiteral("btnPrint"));
     btnPrint->setToolTip(QStringLiteral("Make Finance invoice for this"));
     btnPrint->setAutoDefault(false);
-    connect(btnSkip, &QPushButton::clicked, this, &TfmFinance::btnSkipClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TfmFinance::btnPrintClick);
+    platform::connectCommand(btnSkip, &QPushButton::clicked, this, &TfmFinance::btnSkipClick);
+    platform::connectCommand(btnPrint, &QPushButton::clicked, this, &TfmFinance::btnPrintClick);
 
     auto* layout = new QVBoxLayout(panel());
     layout->addWidget(gdInv, 2);
@@ -177,9 +178,9 @@ bool TfmFinance::readSettings()
     const QString threshold = file.readString(section, QStringLiteral("Threshold"), QStringLiteral("0"));
     m_terms = file.readInteger(section, QStringLiteral("Terms"), 0);
     // Program setup stores these only when they read as numbers; a file edited by hand may not.
-    const auto number = platform::parseNumber(rate);
-    const auto chargeAmount = platform::parseMoney(charge);
-    const auto thresholdAmount = platform::parseMoney(threshold);
+    const auto number = core::parseNumber(rate);
+    const auto chargeAmount = core::parseMoney(charge);
+    const auto thresholdAmount = core::parseMoney(threshold);
     for (const auto& [ok, text] : {std::pair{number.has_value(), rate}, std::pair{chargeAmount.has_value(), charge},
                                    std::pair{thresholdAmount.has_value(), threshold}}) {
         if (!ok) {
@@ -239,9 +240,9 @@ void TfmFinance::qInvAfterScroll()
     }
     m_interest = financeInterest(m_qInv->fieldByName(QStringLiteral("Total")).asMoney(),
                                  int(m_qInv->fieldByName(QStringLiteral("Delay")).asInt()), m_rate);
-    edInterest->setText(platform::formatCurrency(m_interest));
-    edInvCharge->setText(platform::formatCurrency(m_invoiceCharge));
-    edToInvoice->setText(platform::formatCurrency(m_invoiceCharge + m_interest));
+    edInterest->setText(core::formatCurrency(m_interest));
+    edInvCharge->setText(core::formatCurrency(m_invoiceCharge));
+    edToInvoice->setText(core::formatCurrency(m_invoiceCharge + m_interest));
     m_number = m_qInv->fieldByName(QStringLiteral("Invoice no")).asString();
 }
 
@@ -298,7 +299,7 @@ void TfmFinance::PrepareFinanceInvoice()
     addRow(QStringLiteral("1"),
            QStringLiteral("Invoice ") + m_number + QStringLiteral(", ")
                + m_qInv->fieldByName(QStringLiteral("Delay")).asString() + QStringLiteral(" days at ")
-               + platform::formatNumber(m_rate) + QStringLiteral(" %"),
+               + core::formatNumber(m_rate) + QStringLiteral(" %"),
            m_interest);
     if (m_invoiceCharge > core::Money())
         addRow(QStringLiteral("2"), QStringLiteral("Invoice charge"), m_invoiceCharge);

@@ -1,7 +1,7 @@
 #include "receivables/Payments.h"
 
+#include "core/SystemFormats.h"
 #include "data/DataSet.h"
-#include "platform/SystemFormats.h"
 
 #include <cmath>
 
@@ -18,12 +18,12 @@ int daysLate(core::Date due, core::Date paid) { return due.daysTo(paid); }
 std::optional<core::Money> readAmount(const QString& text)
 {
     // Decimal digits are read exactly: 899999999999999.99 stays what was typed.
-    if (const std::optional<core::Money> exact = platform::parseMoney(text))
+    if (const std::optional<core::Money> exact = core::parseMoney(text))
         return exact;
-    if (core::Money::isTooLarge(text, platform::systemFormats().decimalSeparator))
+    if (core::Money::isTooLarge(text, core::systemFormats().decimalSeparator))
         throw core::MoneyOverflow();
     // Other number notations (e.g. "1e3") through floating point.
-    const std::optional<double> number = platform::parseNumber(text);
+    const std::optional<double> number = core::parseNumber(text);
     if (!number || !std::isfinite(*number))
         return std::nullopt;
     return core::Money::fromDouble(*number);

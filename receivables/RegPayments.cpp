@@ -1,11 +1,12 @@
 #include "receivables/RegPayments.h"
 
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "receivables/Payments.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
@@ -54,7 +55,7 @@ TfmRegpayments::TfmRegpayments(QWidget* parent) : widgets::Form(parent)
     gdInvH = new widgets::DbGrid(panel());
     gdInvH->setObjectName(QStringLiteral("gdInvH"));
     gdInvH->setFitColumns(true);
-    connect(gdInvH, &widgets::DbGrid::titleClick, this, &TfmRegpayments::gdInvHTitleClick);
+    platform::connectCommand(gdInvH, &widgets::DbGrid::titleClick, this, &TfmRegpayments::gdInvHTitleClick);
 
     pnl2 = new QWidget(panel());
     pnl2->setObjectName(QStringLiteral("pnl2"));
@@ -71,7 +72,7 @@ TfmRegpayments::TfmRegpayments(QWidget* parent) : widgets::Form(parent)
     btnRegister = new QPushButton(QStringLiteral("Register"), pnl2);
     btnRegister->setObjectName(QStringLiteral("btnRegister"));
     btnRegister->setAutoDefault(false);
-    connect(btnRegister, &QPushButton::clicked, this, &TfmRegpayments::btnRegisterClick);
+    platform::connectCommand(btnRegister, &QPushButton::clicked, this, &TfmRegpayments::btnRegisterClick);
     widgets::onExit(edAmount, [this] { edAmountExit(); });
     widgets::onExit(edDate, [this] { edDateExit(); });
 
@@ -159,10 +160,10 @@ void TfmRegpayments::dbedInvoiceNoChange()
     }
     const core::Money open = receivables::openAmount(m_heads->fieldByName(QStringLiteral("Rest")),
                                                      m_heads->fieldByName(QStringLiteral("Total")));
-    edAmount->setText(platform::formatFixed(open));
-    edRest->setText(platform::formatFixed(core::Money()));
+    edAmount->setText(core::formatFixed(open));
+    edRest->setText(core::formatFixed(core::Money()));
     const core::Date today = core::Date::today();
-    edDate->setText(platform::formatDate(today));
+    edDate->setText(core::formatDate(today));
     const core::Date due = m_heads->fieldByName(QStringLiteral("Due")).asDate();
     edDelayed->setText(QString::number(receivables::daysLate(due, today)));
 }
@@ -196,12 +197,12 @@ void TfmRegpayments::edAmountExit()
     if (!hasInvoice())
         return;
     if (const std::optional<core::Money> rest = restAfterAmount())
-        edRest->setText(platform::formatFixed(*rest));
+        edRest->setText(core::formatFixed(*rest));
 }
 
 void TfmRegpayments::edDateExit()
 {
-    const std::optional<core::Date> paid = platform::parseDate(edDate->text());
+    const std::optional<core::Date> paid = core::parseDate(edDate->text());
     if (!paid) {
         // Said with the text as typed, before the box is emptied for another try.
         const QString typed = edDate->text();
@@ -226,8 +227,8 @@ void TfmRegpayments::btnRegisterClick()
     const std::optional<core::Money> rest = restAfterAmount();
     if (!rest)
         return;
-    edRest->setText(platform::formatFixed(*rest));
-    const std::optional<core::Date> paid = platform::parseDate(edDate->text());
+    edRest->setText(core::formatFixed(*rest));
+    const std::optional<core::Date> paid = core::parseDate(edDate->text());
     if (!paid) {
         platform::messages().error(receivables::notADate(edDate->text()));
         edDate->setFocus();

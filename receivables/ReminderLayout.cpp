@@ -1,7 +1,7 @@
 #include "receivables/ReminderLayout.h"
 
 #include "core/StartupValues.h"
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 #include "report/Band.h"
 
 namespace receivables {
@@ -70,16 +70,16 @@ void ReminderLayout::fill(const ReminderPrintValues& values)
     m_title.invoice->caption = QStringLiteral("REMINDER ") + number;
     m_title.invoiceNo->caption = values.invoiceNo + QStringLiteral("-R") + number;
     m_report.title = m_title.invoice->caption + QLatin1Char(' ') + m_title.invoiceNo->caption;  // names the print job
-    m_title.dateValue->caption = platform::formatDate(values.printDate);
+    m_title.dateValue->caption = core::formatDate(values.printDate);
     m_title.customer->caption = values.customerName;
     const QString address[] = {values.addressLine1, values.addressLine2, values.addressLine3};
     for (std::size_t i = 0; i < m_title.addressLines.size() && i < std::size(address); ++i)
         m_title.addressLines[i]->caption = address[i];
 
     m_invoiceNo->caption = values.invoiceNo;
-    m_invoiceDate->caption = platform::formatDate(values.invoiceDate);
-    m_due->caption = platform::formatDate(values.dueDate);
-    m_balance->caption = platform::formatCurrency(values.rest > core::Money() ? values.rest : values.total);
+    m_invoiceDate->caption = core::formatDate(values.invoiceDate);
+    m_due->caption = core::formatDate(values.dueDate);
+    m_balance->caption = core::formatCurrency(values.rest > core::Money() ? values.rest : values.total);
     m_text->lines = values.textLines;
 
     const core::StartupValues& startup = core::startupValues();

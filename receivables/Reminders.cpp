@@ -2,14 +2,15 @@
 
 #include "core/Country.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/Query.h"
 #include "data/QueryReadAhead.h"
 #include "data/Session.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Progress.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "receivables/qrReminderM.h"
 #include "receivables/qrReminderUS.h"
 #include "settings/Service.h"
@@ -72,10 +73,7 @@ void captionedRow(QGridLayout* grid, int row, const std::vector<std::pair<QStrin
     }
 }
 
-QString dateText(const data::FieldRef& field)
-{
-    return field.isNull() ? QString() : platform::formatDate(field.asDate());
-}
+QString dateText(const data::FieldRef& field) { return field.isNull() ? QString() : core::formatDate(field.asDate()); }
 
 }  // namespace
 
@@ -113,6 +111,8 @@ void TfmReminders::FormCreate()
     });
     qReminders2 = std::make_unique<data::Query>(*m_session);
     m_readAhead = new data::QueryReadAhead(*qReminders, this);
+    connect(m_readAhead, &data::QueryReadAhead::failed, this,
+            [](const QString& message) { platform::messages().error(message); });
 
     buildListView();
     buildPrintView();
@@ -155,7 +155,7 @@ void TfmReminders::buildListView()
     gdIHead = new widgets::DbGrid(panel());
     gdIHead->setObjectName(QStringLiteral("gdIHead"));
     gdIHead->setFitColumns(true);
-    connect(gdIHead, &widgets::DbGrid::titleClick, this, &TfmReminders::gdIHeadTitleClick);
+    platform::connectCommand(gdIHead, &widgets::DbGrid::titleClick, this, &TfmReminders::gdIHeadTitleClick);
 
     pnlInvoice = new QWidget(panel());
     pnlInvoice->setObjectName(QStringLiteral("pnlInvoice"));
@@ -175,10 +175,10 @@ void TfmReminders::buildListView()
     dbedRest = field("dbedRest", 100);
     dbedDelayed = field("dbedDelayed", 60);
     btnSkip = button(pnlInvoice, "btnSkip", QStringLiteral("Skip"), QStringLiteral("No reminders for this invoice"));
-    connect(btnSkip, &QPushButton::clicked, this, &TfmReminders::btnSkipClick);
+    platform::connectCommand(btnSkip, &QPushButton::clicked, this, &TfmReminders::btnSkipClick);
     btnPrint =
         button(pnlInvoice, "btnPrint", QStringLiteral("Print"), QStringLiteral("Print reminder for this invoice"));
-    connect(btnPrint, &QPushButton::clicked, this, &TfmReminders::btnPrintClick);
+    platform::connectCommand(btnPrint, &QPushButton::clicked, this, &TfmReminders::btnPrintClick);
 
     auto* fields = new QGridLayout;
     captionedRow(fields, 0,
@@ -232,9 +232,9 @@ void TfmReminders::buildPrintView()
     mText->setObjectName(QStringLiteral("mText"));
     mText->setTabChangesFocus(true);
     btnYes = button(gbThisReminder, "btnYes", QStringLiteral("Yes"));
-    connect(btnYes, &QPushButton::clicked, this, &TfmReminders::btnYesClick);
+    platform::connectCommand(btnYes, &QPushButton::clicked, this, &TfmReminders::btnYesClick);
     btnNo = button(gbThisReminder, "btnNo", QStringLiteral("No"));
-    connect(btnNo, &QPushButton::clicked, this, &TfmReminders::btnNoClick);
+    platform::connectCommand(btnNo, &QPushButton::clicked, this, &TfmReminders::btnNoClick);
 
     auto* invoice = new QGridLayout;
     captionedRow(invoice, 0,
@@ -374,7 +374,7 @@ void TfmReminders::PrepareReminder()
     const core::Date due = qReminders->fieldByName(Due).asDate();
     QLineEdit* const proposed[] = {edDate1, edDate2, edDate3};
     for (int n = 1; n <= receivables::MaxReminders; ++n)
-        proposed[n - 1]->setText(platform::formatDate(due.addDays(m_settings.daysFor(n))));
+        proposed[n - 1]->setText(core::formatDate(due.addDays(m_settings.daysFor(n))));
     // A warning only: the reminder may still be printed.
     lbHint->setVisible(due.addDays(m_settings.daysFor(ReminderNumber)) > core::Date::today());
 }

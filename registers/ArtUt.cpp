@@ -4,6 +4,7 @@
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "registers/PrintFile.h"
@@ -44,7 +45,7 @@ TfmArtut::TfmArtut(QWidget* parent) : widgets::Form(parent)
     gdArtUt->setObjectName(QStringLiteral("gdArtUt"));
     gdArtUt->setMultiSelect(true);
     gdArtUt->setFitColumns(true);
-    connect(gdArtUt, &widgets::DbGrid::titleClick, this, &TfmArtut::gdArtUtTitleClick);
+    platform::connectCommand(gdArtUt, &widgets::DbGrid::titleClick, this, &TfmArtut::gdArtUtTitleClick);
     buildPanel();
     FormCreate();
 }
@@ -81,9 +82,9 @@ void TfmArtut::buildPanel()
     auto* layout = new QVBoxLayout(pnlPrint);
     layout->addWidget(note);
     layout->addLayout(buttons);
-    connect(btnPris, &QPushButton::clicked, this, &TfmArtut::btnPrisClick);
-    connect(btnAllt, &QPushButton::clicked, this, &TfmArtut::btnAlltClick);
-    connect(btnForsaljning, &QPushButton::clicked, this, &TfmArtut::btnForsaljningClick);
+    platform::connectCommand(btnPris, &QPushButton::clicked, this, &TfmArtut::btnPrisClick);
+    platform::connectCommand(btnAllt, &QPushButton::clicked, this, &TfmArtut::btnAlltClick);
+    platform::connectCommand(btnForsaljning, &QPushButton::clicked, this, &TfmArtut::btnForsaljningClick);
 }
 
 void TfmArtut::FormCreate()

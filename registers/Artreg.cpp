@@ -7,6 +7,7 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
@@ -46,17 +47,17 @@ TfmArtReg::TfmArtReg(QWidget* parent) : widgets::Form(parent)
     mnBack = addBackItem();
     mnPrint = menuBar()->addAction(QStringLiteral("Print"));
     mnPrint->setObjectName(QStringLiteral("mnPrint"));
-    connect(mnPrint, &QAction::triggered, this, &TfmArtReg::mnPrintClick);
+    platform::connectCommand(mnPrint, &QAction::triggered, this, &TfmArtReg::mnPrintClick);
     mnStatistics = menuBar()->addAction(QStringLiteral("Reset Statistics"));
     mnStatistics->setObjectName(QStringLiteral("mnStatistics"));
-    connect(mnStatistics, &QAction::triggered, this, &TfmArtReg::mnStatisticsClick);
+    platform::connectCommand(mnStatistics, &QAction::triggered, this, &TfmArtReg::mnStatisticsClick);
     mnHelp = addHelpItem();
 
     gdArtReg = new widgets::DbGrid(panel());
     gdArtReg->setObjectName(QStringLiteral("gdArtReg"));
     gdArtReg->setToolTip(QStringLiteral("Click on the title to sort"));
     gdArtReg->setFitColumns(true);
-    connect(gdArtReg, &widgets::DbGrid::titleClick, this, &TfmArtReg::gdArtRegTitleClick);
+    platform::connectCommand(gdArtReg, &widgets::DbGrid::titleClick, this, &TfmArtReg::gdArtRegTitleClick);
     buildPanel();
     FormCreate();
 }
@@ -103,8 +104,8 @@ void TfmArtReg::buildPanel()
         b->setAutoDefault(false);
     grid->addWidget(btnNy, 2, 2);
     grid->addWidget(btnRadera, 2, 3);
-    connect(btnNy, &QPushButton::clicked, this, &TfmArtReg::btnNyClick);
-    connect(btnRadera, &QPushButton::clicked, this, &TfmArtReg::btnRaderaClick);
+    platform::connectCommand(btnNy, &QPushButton::clicked, this, &TfmArtReg::btnNyClick);
+    platform::connectCommand(btnRadera, &QPushButton::clicked, this, &TfmArtReg::btnRaderaClick);
 }
 
 void TfmArtReg::FormCreate()

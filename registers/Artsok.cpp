@@ -1,9 +1,10 @@
 #include "registers/Artsok.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/StartupValues.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
 #include "registers/Artreg.h"
@@ -53,7 +54,7 @@ TfmArtsok::TfmArtsok(QWidget* parent) : widgets::Form(parent)
     edSearch = new QLineEdit(panel());
     edSearch->setObjectName(QStringLiteral("edSearch"));
     edSearch->installEventFilter(this);
-    connect(edSearch, &QLineEdit::textChanged, this, &TfmArtsok::edSearchChange);
+    platform::connectCommand(edSearch, &QLineEdit::textChanged, this, &TfmArtsok::edSearchChange);
     bar->addWidget(edSearch, 1);
 
     btnNew = new QPushButton(QStringLiteral("Register new product"), panel());
@@ -63,7 +64,7 @@ TfmArtsok::TfmArtsok(QWidget* parent) : widgets::Form(parent)
     QFont bold = btnNew->font();
     bold.setBold(true);
     btnNew->setFont(bold);
-    connect(btnNew, &QPushButton::clicked, this, &TfmArtsok::btnNewClick);
+    platform::connectCommand(btnNew, &QPushButton::clicked, this, &TfmArtsok::btnNewClick);
     dbnArtSok = new widgets::DbNavigator(panel());
     dbnArtSok->setObjectName(QStringLiteral("dbnArtSok"));
     dbnArtSok->button(widgets::DbNavigator::Button::Insert)->hide();
@@ -77,8 +78,8 @@ TfmArtsok::TfmArtsok(QWidget* parent) : widgets::Form(parent)
     gdArtsok->setObjectName(QStringLiteral("gdArtsok"));
     gdArtsok->setToolTip(QStringLiteral("Double click to fetch product"));
     gdArtsok->setFitColumns(true);
-    connect(gdArtsok, &widgets::DbGrid::titleClick, this, &TfmArtsok::gdArtsokTitleClick);
-    connect(gdArtsok, &widgets::DbGrid::dblClick, this, &TfmArtsok::gdArtsokDblClick);
+    platform::connectCommand(gdArtsok, &widgets::DbGrid::titleClick, this, &TfmArtsok::gdArtsokTitleClick);
+    platform::connectCommand(gdArtsok, &widgets::DbGrid::dblClick, this, &TfmArtsok::gdArtsokDblClick);
     gdArtsok->onKeyDown = [this](QKeyEvent* event) {  // gdArtsokKeyDown
         if (!isEnter(event))
             return false;

@@ -3,6 +3,7 @@
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 
 #include <QComboBox>
@@ -65,13 +66,13 @@ TfmCsvImport::TfmCsvImport(QWidget* parent, data::Session& session, exchange::Re
     for (QPushButton* b : {btnCheck, btnImport, btnCancel})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(btnCheck, &QPushButton::clicked, this, &TfmCsvImport::btnCheckClick);
-    connect(btnImport, &QPushButton::clicked, this, &TfmCsvImport::btnImportClick);
+    platform::connectCommand(btnCheck, &QPushButton::clicked, this, &TfmCsvImport::btnCheckClick);
+    platform::connectCommand(btnImport, &QPushButton::clicked, this, &TfmCsvImport::btnImportClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     const exchange::ImportPreview preview = exchange::previewImport(path, listSeparator);
     cbSeparator->setCurrentIndex(qMax(0, cbSeparator->findData(preview.separator)));
-    connect(cbSeparator, &QComboBox::currentIndexChanged, this, [this] { loadPreview(separator()); });
+    platform::connectCommand(cbSeparator, &QComboBox::currentIndexChanged, this, [this] { loadPreview(separator()); });
     loadPreview(preview.separator);
     resize(900, 560);
 }

@@ -1,10 +1,11 @@
 #include "registers/CustGet.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/AddressLines.h"
 #include "core/StartupValues.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
 #include "registers/CustReg.h"
@@ -39,7 +40,7 @@ TfmCustGet::TfmCustGet(QWidget* parent) : widgets::Form(parent)
     setHelpContext(27);
     mnClose = menuBar()->addAction(QStringLiteral("Close"));
     mnClose->setObjectName(QStringLiteral("mnClose"));
-    connect(mnClose, &QAction::triggered, this, &TfmCustGet::mnCloseClick);
+    platform::connectCommand(mnClose, &QAction::triggered, this, &TfmCustGet::mnCloseClick);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(new QLabel(QStringLiteral("Sort order:"), panel()));
@@ -51,7 +52,7 @@ TfmCustGet::TfmCustGet(QWidget* parent) : widgets::Form(parent)
     edSearch = new QLineEdit(panel());
     edSearch->setObjectName(QStringLiteral("edSearch"));
     edSearch->installEventFilter(this);
-    connect(edSearch, &QLineEdit::textChanged, this, &TfmCustGet::edSearchChange);
+    platform::connectCommand(edSearch, &QLineEdit::textChanged, this, &TfmCustGet::edSearchChange);
     bar->addWidget(edSearch, 1);
 
     dbnCustGet = new widgets::DbNavigator(panel());
@@ -63,7 +64,7 @@ TfmCustGet::TfmCustGet(QWidget* parent) : widgets::Form(parent)
         btnNewClick();
         return false;
     };
-    connect(dbnCustGet, &widgets::DbNavigator::clicked, this, &TfmCustGet::dbnCustGetClick);
+    platform::connectCommand(dbnCustGet, &widgets::DbNavigator::clicked, this, &TfmCustGet::dbnCustGetClick);
     btnNew = new QPushButton(QStringLiteral("Register new customer"), panel());
     btnNew->setObjectName(QStringLiteral("btnNew"));
     btnNew->setToolTip(QStringLiteral("Open customer register"));
@@ -71,7 +72,7 @@ TfmCustGet::TfmCustGet(QWidget* parent) : widgets::Form(parent)
     QFont bold = btnNew->font();
     bold.setBold(true);
     btnNew->setFont(bold);
-    connect(btnNew, &QPushButton::clicked, this, &TfmCustGet::btnNewClick);
+    platform::connectCommand(btnNew, &QPushButton::clicked, this, &TfmCustGet::btnNewClick);
     auto* tools = new QHBoxLayout;
     tools->addWidget(dbnCustGet);
     tools->addSpacing(16);
@@ -82,8 +83,8 @@ TfmCustGet::TfmCustGet(QWidget* parent) : widgets::Form(parent)
     gdCustGet->setObjectName(QStringLiteral("gdCustGet"));
     gdCustGet->setToolTip(QStringLiteral("Double click to fetch customer"));
     gdCustGet->setFitColumns(true);
-    connect(gdCustGet, &widgets::DbGrid::titleClick, this, &TfmCustGet::gdCustGetTitleClick);
-    connect(gdCustGet, &widgets::DbGrid::dblClick, this, &TfmCustGet::gdCustGetDblClick);
+    platform::connectCommand(gdCustGet, &widgets::DbGrid::titleClick, this, &TfmCustGet::gdCustGetTitleClick);
+    platform::connectCommand(gdCustGet, &widgets::DbGrid::dblClick, this, &TfmCustGet::gdCustGetDblClick);
     gdCustGet->onKeyDown = [this](QKeyEvent* event) {
         if (!isEnter(event))
             return false;

@@ -5,6 +5,7 @@
 #include "data/EngineError.h"
 #include "data/Query.h"
 #include "data/Session.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "registers/qrCustInv.h"
@@ -35,7 +36,7 @@ TfmCustInvoices::TfmCustInvoices(TfmqrCustInv* report, QWidget* parent) : widget
     btnPrint = new QPushButton(QStringLiteral("Print"), panel());
     btnPrint->setObjectName(QStringLiteral("btnPrint"));
     btnPrint->setAutoDefault(false);
-    connect(btnPrint, &QPushButton::clicked, this, &TfmCustInvoices::btnPrintClick);
+    platform::connectCommand(btnPrint, &QPushButton::clicked, this, &TfmCustInvoices::btnPrintClick);
     FormCreate();
 }
 

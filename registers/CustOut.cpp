@@ -4,6 +4,7 @@
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "registers/PrintFile.h"
@@ -49,7 +50,7 @@ TfmCustOut::TfmCustOut(QWidget* parent) : widgets::Form(parent)
     gdCustOut->setToolTip(QStringLiteral("Click on the title to sort"));
     gdCustOut->setMultiSelect(true);
     gdCustOut->setFitColumns(true);
-    connect(gdCustOut, &widgets::DbGrid::titleClick, this, &TfmCustOut::gdCustOutTitleClick);
+    platform::connectCommand(gdCustOut, &widgets::DbGrid::titleClick, this, &TfmCustOut::gdCustOutTitleClick);
     buildPanel();
     FormCreate();
 }
@@ -87,10 +88,10 @@ void TfmCustOut::buildPanel()
     auto* layout = new QVBoxLayout(pnlPrint);
     layout->addWidget(note);
     layout->addLayout(buttons);
-    connect(btnTelefon, &QPushButton::clicked, this, &TfmCustOut::btnTelefonClick);
-    connect(btnAdress, &QPushButton::clicked, this, &TfmCustOut::btnAdressClick);
-    connect(btnForsaljning, &QPushButton::clicked, this, &TfmCustOut::btnForsaljningClick);
-    connect(btnAllt, &QPushButton::clicked, this, &TfmCustOut::btnAlltClick);
+    platform::connectCommand(btnTelefon, &QPushButton::clicked, this, &TfmCustOut::btnTelefonClick);
+    platform::connectCommand(btnAdress, &QPushButton::clicked, this, &TfmCustOut::btnAdressClick);
+    platform::connectCommand(btnForsaljning, &QPushButton::clicked, this, &TfmCustOut::btnForsaljningClick);
+    platform::connectCommand(btnAllt, &QPushButton::clicked, this, &TfmCustOut::btnAlltClick);
 }
 
 void TfmCustOut::FormCreate()

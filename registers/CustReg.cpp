@@ -7,6 +7,7 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
@@ -66,17 +67,17 @@ TfmCustreg::TfmCustreg(QWidget* parent) : widgets::Form(parent)
     mnBack = addBackItem();
     mnPrint = menuBar()->addAction(QStringLiteral("Print"));
     mnPrint->setObjectName(QStringLiteral("mnPrint"));
-    connect(mnPrint, &QAction::triggered, this, &TfmCustreg::mnPrintClick);
+    platform::connectCommand(mnPrint, &QAction::triggered, this, &TfmCustreg::mnPrintClick);
     Resetstatistics1 = menuBar()->addAction(QStringLiteral("Reset statistics"));
     Resetstatistics1->setObjectName(QStringLiteral("Resetstatistics1"));
-    connect(Resetstatistics1, &QAction::triggered, this, &TfmCustreg::Resetstatistics1Click);
+    platform::connectCommand(Resetstatistics1, &QAction::triggered, this, &TfmCustreg::Resetstatistics1Click);
     mnHelp = addHelpItem();
 
     gdCustreg = new widgets::DbGrid(panel());
     gdCustreg->setObjectName(QStringLiteral("gdCustreg"));
     gdCustreg->setToolTip(QStringLiteral("Click on the title to sort"));
     gdCustreg->setFitColumns(true);
-    connect(gdCustreg, &widgets::DbGrid::titleClick, this, &TfmCustreg::gdCustregTitleClick);
+    platform::connectCommand(gdCustreg, &widgets::DbGrid::titleClick, this, &TfmCustreg::gdCustregTitleClick);
     buildPanel();
     FormCreate();
 }
@@ -195,9 +196,9 @@ void TfmCustreg::buildPanel()
     btnShow->setGeometry(deleteLeft + ButtonWidth, buttonTop, ButtonWidth, 23);
     for (QPushButton* b : {btnNew, btnDelete, btnShow})
         b->setAutoDefault(false);
-    connect(btnNew, &QPushButton::clicked, this, &TfmCustreg::btnNewClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfmCustreg::btnDeleteClick);
-    connect(btnShow, &QPushButton::clicked, this, &TfmCustreg::btnShowClick);
+    platform::connectCommand(btnNew, &QPushButton::clicked, this, &TfmCustreg::btnNewClick);
+    platform::connectCommand(btnDelete, &QPushButton::clicked, this, &TfmCustreg::btnDeleteClick);
+    platform::connectCommand(btnShow, &QPushButton::clicked, this, &TfmCustreg::btnShowClick);
 }
 
 // Rows the country does not use take no room: the rows below them move up.

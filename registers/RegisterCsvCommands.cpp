@@ -1,10 +1,11 @@
 #include "registers/RegisterCsvCommands.h"
 
+#include "core/SystemFormats.h"
+#include "platform/Commands.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Progress.h"
-#include "platform/SystemFormats.h"
 #include "registers/CsvImport.h"
 
 #include <QAction>
@@ -14,7 +15,7 @@
 
 QChar systemListSeparator()
 {
-    return platform::systemFormats().decimalSeparator == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
+    return core::systemFormats().decimalSeparator == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
 }
 
 void exportRegisterCsv(QWidget* window, data::Session& session, exchange::Register which)
@@ -61,9 +62,9 @@ void addRegisterCsvMenu(QMenuBar* menu, QAction* before, QWidget* window, data::
     exportItem->setObjectName(QStringLiteral("mnCsvExport"));
     QAction* importItem = csv->addAction(QStringLiteral("Import from CSV…"));
     importItem->setObjectName(QStringLiteral("mnCsvImport"));
-    QObject::connect(exportItem, &QAction::triggered, window,
-                     [window, &session, which] { exportRegisterCsv(window, session, which); });
-    QObject::connect(importItem, &QAction::triggered, window, [window, &session, which, afterImport] {
+    platform::connectCommand(exportItem, &QAction::triggered, window,
+                             [window, &session, which] { exportRegisterCsv(window, session, which); });
+    platform::connectCommand(importItem, &QAction::triggered, window, [window, &session, which, afterImport] {
         importRegisterCsv(window, session, which, afterImport);
     });
 }

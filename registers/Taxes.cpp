@@ -5,6 +5,7 @@
 #include "data/Session.h"
 #include "data/Table.h"
 #include "einvoice/Codes.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "registers/qrTaxPrint.h"
 #include "widgets/DbEdit.h"
@@ -23,11 +24,11 @@ TfmTaxes::TfmTaxes(TfmqrTaxPrint* listReport, QWidget* parent) : widgets::Form(p
     setHelpContext(6);
     QAction* back = menuBar()->addAction(QStringLiteral("Back"));
     back->setObjectName(QStringLiteral("mnBack"));
-    connect(back, &QAction::triggered, this, &TfmTaxes::mnBackClick);
+    platform::connectCommand(back, &QAction::triggered, this, &TfmTaxes::mnBackClick);
     setEscapeCloses(true);  // as "Back" does
     QAction* print = menuBar()->addAction(QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("mnPrint"));
-    connect(print, &QAction::triggered, this, &TfmTaxes::mnPrintClick);
+    platform::connectCommand(print, &QAction::triggered, this, &TfmTaxes::mnPrintClick);
     addHelpItem(QStringLiteral("mnHjalp"));
 
     m_session = std::make_unique<data::Session>(QStringLiteral("sTaxes"), core::startupValues().dataFolder);
@@ -67,11 +68,11 @@ TfmTaxes::TfmTaxes(TfmqrTaxPrint* listReport, QWidget* parent) : widgets::Form(p
     btnNy = new QPushButton(QStringLiteral("New post"), panel());
     btnNy->setObjectName(QStringLiteral("btnNy"));
     btnNy->setAutoDefault(false);
-    connect(btnNy, &QPushButton::clicked, this, &TfmTaxes::btnNyClick);
+    platform::connectCommand(btnNy, &QPushButton::clicked, this, &TfmTaxes::btnNyClick);
     btnRadera = new QPushButton(QStringLiteral("Delete post"), panel());
     btnRadera->setObjectName(QStringLiteral("btnRadera"));
     btnRadera->setAutoDefault(false);
-    connect(btnRadera, &QPushButton::clicked, this, &TfmTaxes::btnRaderaClick);
+    platform::connectCommand(btnRadera, &QPushButton::clicked, this, &TfmTaxes::btnRaderaClick);
 
     auto* layout = new QGridLayout(panel());
     layout->addWidget(gdTaxes, 0, 0, 1, 4);

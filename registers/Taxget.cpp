@@ -1,9 +1,10 @@
 #include "registers/Taxget.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/StartupValues.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Commands.h"
 #include "platform/Screen.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
@@ -18,7 +19,7 @@ TfmTaxget::TfmTaxget(QWidget* parent) : widgets::Form(parent)
     gdTaxes = new widgets::DbGrid(panel());
     gdTaxes->setObjectName(QStringLiteral("gdTaxes"));
     gdTaxes->setFitColumns(true);
-    connect(gdTaxes, &widgets::DbGrid::dblClick, this, &TfmTaxget::gdTaxesDblClick);
+    platform::connectCommand(gdTaxes, &widgets::DbGrid::dblClick, this, &TfmTaxget::gdTaxesDblClick);
     gdTaxes->onKeyDown = [this](QKeyEvent* event) {
         if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
             return false;
@@ -29,7 +30,7 @@ TfmTaxget::TfmTaxget(QWidget* parent) : widgets::Form(parent)
     btnClose = new QPushButton(QStringLiteral("Close"), panel());
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
-    connect(btnClose, &QPushButton::clicked, this, &TfmTaxget::btnCloseClick);
+    platform::connectCommand(btnClose, &QPushButton::clicked, this, &TfmTaxget::btnCloseClick);
     FormCreate();
 }
 

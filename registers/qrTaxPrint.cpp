@@ -1,7 +1,7 @@
 #include "registers/qrTaxPrint.h"
 
 #include "core/StartupValues.h"
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 #include "printing/DataSetSource.h"
 
 #include <QFileInfo>
@@ -23,7 +23,7 @@ TfmqrTaxPrint::TfmqrTaxPrint()
     }
     r.page.margins = {15, double(values.topMargin), 10, double(values.bottomMargin)};
     r.font = report::font(QStringLiteral("Arial"), 10);
-    r.dateFormat = platform::systemFormats().shortDateFormat;
+    r.dateFormat = core::systemFormats().shortDateFormat;
 
     report::Band* title = r.addBand(report::BandKind::Title, 31.8, QStringLiteral("TitleBand1"));
     const QString logo = values.dataFolder + QStringLiteral("/Logo.bmp");

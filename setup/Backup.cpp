@@ -1,6 +1,7 @@
 #include "setup/Backup.h"
 
 #include "core/StartupValues.h"
+#include "platform/Commands.h"
 #include "platform/FileCopy.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -76,13 +77,13 @@ TfmBackup::TfmBackup(QWidget* parent) : widgets::Form(parent)
     edFolder->setObjectName(QStringLiteral("edFolder"));
     btnFolder = button(panel(), "btnFolder", QStringLiteral("Folder…"));
 
-    connect(btnBackup, &QPushButton::clicked, this, &TfmBackup::btnBackupClick);
-    connect(btnRestore, &QPushButton::clicked, this, &TfmBackup::btnRestoreClick);
-    connect(btnStartBackup, &QPushButton::clicked, this, &TfmBackup::btnStartBackupClick);
-    connect(btnStartRestore, &QPushButton::clicked, this, &TfmBackup::btnStartRestoreClick);
-    connect(btnFolder, &QPushButton::clicked, this, &TfmBackup::btnFolderClick);
+    platform::connectCommand(btnBackup, &QPushButton::clicked, this, &TfmBackup::btnBackupClick);
+    platform::connectCommand(btnRestore, &QPushButton::clicked, this, &TfmBackup::btnRestoreClick);
+    platform::connectCommand(btnStartBackup, &QPushButton::clicked, this, &TfmBackup::btnStartBackupClick);
+    platform::connectCommand(btnStartRestore, &QPushButton::clicked, this, &TfmBackup::btnStartRestoreClick);
+    platform::connectCommand(btnFolder, &QPushButton::clicked, this, &TfmBackup::btnFolderClick);
     // Typed by the user only (not while the window is destroyed, as leaving the box would be).
-    connect(edFolder, &QLineEdit::textEdited, this, [this] {
+    platform::connectCommand(edFolder, &QLineEdit::textEdited, this, [this] {
         if (lbSize->isVisible())
             showRoom();  // another disk: measured again
     });

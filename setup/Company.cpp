@@ -4,6 +4,7 @@
 #include "core/StartupValues.h"
 #include "einvoice/Codes.h"
 #include "einvoice/Iban.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "settings/SettingsFiles.h"
 
@@ -61,10 +62,10 @@ TfmCompany::TfmCompany(QWidget* parent) : widgets::Form(parent)
     edCountryIso->setMaxLength(2);
     edCurrency->setMaxLength(3);
     edIban->setToolTip(QStringLiteral("Printed on the invoice and sent in e-invoices when filled in"));
-    connect(edIban, &QLineEdit::editingFinished, this, [this] { edIbanExit(); });
-    connect(edBic, &QLineEdit::editingFinished, this, [this] { edBicExit(); });
-    connect(edCountryIso, &QLineEdit::editingFinished, this, [this] { edCountryIsoExit(); });
-    connect(edCurrency, &QLineEdit::editingFinished, this, [this] { edCurrencyExit(); });
+    platform::connectCommand(edIban, &QLineEdit::editingFinished, this, [this] { edIbanExit(); });
+    platform::connectCommand(edBic, &QLineEdit::editingFinished, this, [this] { edBicExit(); });
+    platform::connectCommand(edCountryIso, &QLineEdit::editingFinished, this, [this] { edCountryIsoExit(); });
+    platform::connectCommand(edCurrency, &QLineEdit::editingFinished, this, [this] { edCurrencyExit(); });
     setTabOrder(edCompanyname, edCompanyShortName);
     setTabOrder(edCompanyShortName, edCompanyAddress);
     setTabOrder(edCompanyAddress, edCompanyCity);

@@ -1,8 +1,9 @@
 #include "setup/Documentdata.h"
 
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
+#include "platform/Commands.h"
 #include "platform/Messages.h"
-#include "platform/SystemFormats.h"
 #include "settings/KeyRanges.h"
 #include "settings/Service.h"
 #include "settings/SettingsFiles.h"
@@ -119,8 +120,8 @@ void TfmDocumentdata::buildPanels()
     rbRightSide = new QRadioButton(QStringLiteral("Right side"), rgEnvelope);
     envelopeLayout->addWidget(rbLeftSide);
     envelopeLayout->addWidget(rbRightSide);
-    connect(rbLeftSide, &QRadioButton::clicked, this, &TfmDocumentdata::rgEnvelopeClick);
-    connect(rbRightSide, &QRadioButton::clicked, this, &TfmDocumentdata::rgEnvelopeClick);
+    platform::connectCommand(rbLeftSide, &QRadioButton::clicked, this, &TfmDocumentdata::rgEnvelopeClick);
+    platform::connectCommand(rbRightSide, &QRadioButton::clicked, this, &TfmDocumentdata::rgEnvelopeClick);
     cbAuto = new QCheckBox(QStringLiteral("Automatic invoice numbers"), invoices);
     cbAuto->setObjectName(QStringLiteral("cbAuto"));
     cbRound = new QCheckBox(QStringLiteral("Rounding of total on invoice"), invoices);
@@ -142,7 +143,7 @@ void TfmDocumentdata::buildPanels()
     QGroupBox* customers = ::panel(QStringLiteral("Customers"), panel());
     cbAutoCustNo = new QCheckBox(QStringLiteral("Automatic customer numbers"), customers);
     cbAutoCustNo->setObjectName(QStringLiteral("cbAutoCustNo"));
-    connect(cbAutoCustNo, &QCheckBox::clicked, this, &TfmDocumentdata::cbAutoCustNoClick);
+    platform::connectCommand(cbAutoCustNo, &QCheckBox::clicked, this, &TfmDocumentdata::cbAutoCustNoClick);
     lbNextCustNo = new QLabel(QStringLiteral("Next customer number:"), customers);
     lbNextCustNo->setObjectName(QStringLiteral("lbNextCustNo"));
     edNextCustNo = digitsBox(5, customers);
@@ -197,12 +198,12 @@ void TfmDocumentdata::buildPanels()
     edBottomMargin->setObjectName(QStringLiteral("edBottomMargin"));
     for (QLineEdit* e : {edTopMargin, edBottomMargin})
         e->setMaximumWidth(60);
-    connect(edTopMargin, &QLineEdit::editingFinished, this, &TfmDocumentdata::edTopMarginExit);
-    connect(edBottomMargin, &QLineEdit::editingFinished, this, &TfmDocumentdata::edBottomMarginExit);
+    platform::connectCommand(edTopMargin, &QLineEdit::editingFinished, this, &TfmDocumentdata::edTopMarginExit);
+    platform::connectCommand(edBottomMargin, &QLineEdit::editingFinished, this, &TfmDocumentdata::edBottomMarginExit);
     btnTestPrint = new QPushButton(QStringLiteral("Printing test"), printing);
     btnTestPrint->setObjectName(QStringLiteral("btnTestPrint"));
     btnTestPrint->setAutoDefault(false);
-    connect(btnTestPrint, &QPushButton::clicked, this, &TfmDocumentdata::btnTestPrintClick);
+    platform::connectCommand(btnTestPrint, &QPushButton::clicked, this, &TfmDocumentdata::btnTestPrintClick);
     auto* printForm = new QFormLayout;
     printForm->addRow(QStringLiteral("Printers top margin:"), edTopMargin);
     printForm->addRow(QStringLiteral("Printers bottom margin:"), edBottomMargin);
@@ -345,7 +346,7 @@ void TfmDocumentdata::FormClose()
 
     // Decimal texts are kept as typed once they read as numbers in the system's format.
     for (QLineEdit* box : {edInterestrate, edInvCharge, edThreshold})
-        if (!platform::parseNumber(box->text()))
+        if (!core::parseNumber(box->text()))
             box->setText(QStringLiteral("0"));
     f.writeString(Invoice, QStringLiteral("Interestrate"), edInterestrate->text());
     f.writeString(Invoice, QStringLiteral("InvoiceCharge"), edInvCharge->text());

@@ -1,6 +1,7 @@
 #include "setup/LogoCopy.h"
 
 #include "core/StartupValues.h"
+#include "platform/Commands.h"
 #include "platform/FileCopy.h"
 #include "platform/Messages.h"
 
@@ -54,9 +55,9 @@ TfmLogoCopy::TfmLogoCopy(QWidget* parent) : widgets::Form(parent)
     QFont bold = Label4->font();
     bold.setBold(true);
     Label4->setFont(bold);
-    connect(btnSearch, &QPushButton::clicked, this, &TfmLogoCopy::btnSearchClick);
-    connect(btnYes, &QPushButton::clicked, this, &TfmLogoCopy::btnYesClick);
-    connect(btnNo, &QPushButton::clicked, this, &TfmLogoCopy::btnNoClick);
+    platform::connectCommand(btnSearch, &QPushButton::clicked, this, &TfmLogoCopy::btnSearchClick);
+    platform::connectCommand(btnYes, &QPushButton::clicked, this, &TfmLogoCopy::btnYesClick);
+    platform::connectCommand(btnNo, &QPushButton::clicked, this, &TfmLogoCopy::btnNoClick);
 
     auto* grid = new QGridLayout(panel());
     grid->addWidget(new QLabel(QStringLiteral("Find logotype in path:"), panel()), 0, 0);

@@ -1,7 +1,7 @@
 #include "setup/TestPage.h"
 
 #include "core/StartupValues.h"
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 #include "report/Band.h"
 
 TestPage::TestPage(const TestPageDesign& design) : m_cityLine(design.cityLine)
@@ -28,8 +28,8 @@ void TestPage::fill(const TestPageValues& values)
 {
     m_title.invoice->caption = QStringLiteral("TESTPRINT");
     m_title.invoiceNo->caption = values.invoiceNo;
-    m_title.dateValue->caption = platform::formatDate(values.today);
-    m_title.dueValue->caption = platform::formatDate(values.today.addDays(values.terms));
+    m_title.dateValue->caption = core::formatDate(values.today);
+    m_title.dueValue->caption = core::formatDate(values.today.addDays(values.terms));
     m_title.customer->caption = QStringLiteral("Customer");
     for (std::size_t i = 0; i < m_title.addressLines.size(); ++i)
         m_title.addressLines[i]->caption = QStringLiteral("Address line%1").arg(i + 1);

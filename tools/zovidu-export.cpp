@@ -9,11 +9,11 @@
 
 #include "core/Country.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "einvoice/Settlement.h"
 #include "invoicing/EInvoiceExport.h"
-#include "platform/SystemFormats.h"
 #include "settings/SettingsFiles.h"
 
 #include <QDir>
@@ -73,7 +73,7 @@ int exportEInvoice(const QStringList& args)
         return fail(QStringLiteral("no invoice tables in %1").arg(QDir::toNativeSeparators(dataFolder)));
 
     core::StartupValues& values = core::startupValues();
-    values.countryCode = core::countryCodeFromTelephone(platform::systemFormats().telephoneCountryNumber);
+    values.countryCode = core::countryCodeFromTelephone(core::systemFormats().telephoneCountryNumber);
     values.setProgramFolder(QFileInfo(dataFolder).dir().path());
     values.dataFolder = dataFolder;
     settings::readStartupSettings(values);

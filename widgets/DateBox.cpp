@@ -1,7 +1,7 @@
 #include "widgets/DateBox.h"
 
+#include "core/SystemFormats.h"
 #include "platform/Messages.h"
-#include "platform/SystemFormats.h"
 #include "widgets/DbEdit.h"
 #include "widgets/RefusedValue.h"
 
@@ -34,11 +34,11 @@ DateBox::DateBox(QWidget* parent) : QLineEdit(parent), m_invalidMessage(QStringL
     connect(m_calendar, &QCalendarWidget::clicked, this, &DateBox::chosen);
 }
 
-QString DateBox::format() const { return platform::systemFormats().shortDateFormat; }
+QString DateBox::format() const { return core::systemFormats().shortDateFormat; }
 
 QDate DateBox::date() const
 {
-    if (const auto typed = platform::parseDate(text()))
+    if (const auto typed = core::parseDate(text()))
         return typed->toQDate();
     return m_date;
 }
@@ -49,7 +49,7 @@ void DateBox::setDate(const QDate& date)
     m_told = false;
     const bool changed = date != m_date;
     m_date = date;
-    setText(date.isValid() ? platform::formatDate(core::Date::fromQDate(date)) : QString());
+    setText(date.isValid() ? core::formatDate(core::Date::fromQDate(date)) : QString());
     if (changed)
         emit dateChanged(date);
 }
@@ -81,7 +81,7 @@ void DateBox::refuse(bool refused)
 
 bool DateBox::commit()
 {
-    const auto typed = platform::parseDate(text());
+    const auto typed = core::parseDate(text());
     if (!typed) {
         refuse(true);
         // One message for one slip, however many steps and tries meet the same text.
@@ -120,14 +120,14 @@ void DateBox::keyPressEvent(QKeyEvent* event)
             return;
         }
     } else if (key == Qt::Key_Escape
-               && (m_refused || platform::parseDate(text()) != std::optional(core::Date::fromQDate(m_date)))) {
+               && (m_refused || core::parseDate(text()) != std::optional(core::Date::fromQDate(m_date)))) {
         setDate(m_date);
         return;
     } else if ((key == Qt::Key_Down && event->modifiers() == Qt::AltModifier) || key == Qt::Key_F4) {
         showCalendar();
         return;
     } else if (m_dayKeys && (event->text() == QLatin1String("+") || event->text() == QLatin1String("-"))) {
-        if (const auto typed = platform::parseDate(text())) {
+        if (const auto typed = core::parseDate(text())) {
             setDate(typed->toQDate().addDays(event->text() == QLatin1String("+") ? 1 : -1));
             return;
         }

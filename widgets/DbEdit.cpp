@@ -1,9 +1,9 @@
 #include "widgets/DbEdit.h"
 
+#include "core/SystemFormats.h"
 #include "data/EngineError.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
-#include "platform/SystemFormats.h"
 #include "widgets/RefusedValue.h"
 
 #include <QKeyEvent>
@@ -130,7 +130,7 @@ QString DbEdit::displayText(bool editing) const
     if (f.isNull())
         return QString();
     if (isMoneyField())
-        return editing ? platform::formatFixed(f.asMoney()) : platform::formatCurrency(f.asMoney());
+        return editing ? core::formatFixed(f.asMoney()) : core::formatCurrency(f.asMoney());
     return f.asString();
 }
 

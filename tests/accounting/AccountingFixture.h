@@ -6,15 +6,16 @@
 #include "core/Date.h"
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
+#include "support/WindowTestSetUp.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -39,32 +40,18 @@ class AccountingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::createDataFolder(folder.path());
-        core::StartupValues& v = core::startupValues();
-        v = core::StartupValues{};
-        v.setProgramFolder(folder.path());
+        core::StartupValues& v = testsupport::startWindowTest(folder);
         v.countryCode = QStringLiteral("Other");
         v.company.name = QStringLiteral("Acme Ltd");
-        platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        platform::SystemFormats f;
-        f.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-        f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) {
             modalsShown << dialog.objectName();
-            if (!onModal) {
-                ADD_FAILURE() << "an unexpected window: " << dialog.objectName().toStdString();
-                return int(QDialog::Rejected);
-            }
-            return onModal(dialog);
+            return testsupport::answerOrFail(onModal, dialog);
         });
     }
     void TearDown() override
     {
         m_modal.reset();
-        platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
-        core::startupValues() = core::StartupValues{};
+        testsupport::endWindowTest();
     }
 
     std::unique_ptr<data::Session> session() const

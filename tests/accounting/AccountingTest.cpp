@@ -2,7 +2,7 @@
 
 #include "accounting/Accounting.h"
 #include "accounting/GetGroup.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 
@@ -142,7 +142,7 @@ TEST_F(TransactionEntryTest, OpensOnTheLatestAndAddProposesTheCurrentRowsDate)
         EXPECT_EQ(QApplication::focusWidget(), w.btnLaggTill);
         EXPECT_TRUE(boxesDisabled());
         w.btnLaggTill->click();
-        EXPECT_EQ(w.edDatum->text(), platform::formatDate(core::Date::today()));
+        EXPECT_EQ(w.edDatum->text(), core::formatDate(core::Date::today()));
         EXPECT_EQ(w.table().fieldByName("Date").asDate(), core::Date::today());
         EXPECT_TRUE(boxesEnabled());
         close();
@@ -255,7 +255,7 @@ TEST_F(TransactionEntryTest, AnUnknownGroupOpensThePickerAndTheChoiceIsStored)
     press(Qt::Key_Return);
     settle();
     EXPECT_EQ(transactions(),
-              (QList<Transaction>{{platform::formatDate(core::Date::today()), "Electricity", 4010, "120.00", 1, "E"}}));
+              (QList<Transaction>{{core::formatDate(core::Date::today()), "Electricity", 4010, "120.00", 1, "E"}}));
 }
 
 TEST_F(TransactionEntryTest, AGroupThatIsNotANumberBecomesZero)
@@ -311,7 +311,7 @@ TEST_F(TransactionEntryTest, AnAmountThatIsNoAmountIsToldOnceAndKeepsTheUserOnIt
     press(Qt::Key_Return);
     settle();
     EXPECT_EQ(transactions(),
-              (QList<Transaction>{{platform::formatDate(core::Date::today()), "Paper", 4010, "12.00", 1, "E"}}));
+              (QList<Transaction>{{core::formatDate(core::Date::today()), "Paper", 4010, "12.00", 1, "E"}}));
     EXPECT_EQ(boxes.shown.size(), 1);
 }
 
@@ -367,7 +367,7 @@ TEST_F(TransactionEntryTest, F10AndShowGroupsHandTheChosenGroupToTheEntry)
     press(Qt::Key_Return);
     settle();
     EXPECT_EQ(transactions().value(0),
-              (Transaction{platform::formatDate(core::Date::today()), "Cash sale", 3010, "15.00", 1, "I"}));
+              (Transaction{core::formatDate(core::Date::today()), "Cash sale", 3010, "15.00", 1, "I"}));
 
     // "Show groups" shows the picker without waiting; a choice goes into the entry in progress.
     w.btnLaggTill->click();

@@ -45,7 +45,7 @@ TEST_F(AssetReportsTest, ListPrintsTheScheduleInRightAlignedColumnsUnderTheHeade
 {
     report::ListDataSource rows(assetFields());
     rows.setTextFormatter([](const QString&, const QVariant& v) {
-        return v.metaType() == QMetaType::fromType<core::Money>() ? platform::formatCurrency(v.value<core::Money>())
+        return v.metaType() == QMetaType::fromType<core::Money>() ? core::formatCurrency(v.value<core::Money>())
                                                                   : v.toString();
     });
     rows.addRow(asset("M1", "Milling machine", 2004, 4, "10000", "2500"));
@@ -137,9 +137,9 @@ TEST_F(AssetReportsTest, OneYearTotalsStayOnThePageOfTheLastAsset)
         ASSERT_TRUE(lastAsset);
         EXPECT_EQ(total.page, assets == 8 ? 1 : 2);
         EXPECT_EQ(lastAsset->page, total.page);
-        EXPECT_EQ(total.text, platform::formatCurrency(core::Money::fromRaw(m("100").raw() * assets)));
+        EXPECT_EQ(total.text, core::formatCurrency(core::Money::fromRaw(m("100").raw() * assets)));
         EXPECT_EQ(pages.placementsNamed("qrlbRestTotal").value(0).text,
-                  platform::formatCurrency(core::Money::fromRaw(m("200").raw() * assets)));
+                  core::formatCurrency(core::Money::fromRaw(m("200").raw() * assets)));
         // Right-aligned under the value columns, in bold.
         EXPECT_NEAR(total.rectMm.right(), 25 + 147.0, 1e-6);
         EXPECT_TRUE(report.qrlbDepreciationTotal->font->bold());

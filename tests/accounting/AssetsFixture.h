@@ -6,22 +6,23 @@
 
 #include "accounting/Assets.h"
 #include "accounting/OneYear.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "report/PreviewInterface.h"
 #include "report/ReportPrinter.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
+#include "support/WindowTestSetUp.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -41,15 +42,8 @@ class AssetsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::createDataFolder(folder.path());
-        core::StartupValues& v = core::startupValues();
-        v = core::StartupValues{};
-        v.setProgramFolder(folder.path());
+        core::StartupValues& v = testsupport::startWindowTest(folder);
         v.company.name = QStringLiteral("Acme Ltd");
-        platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        platform::SystemFormats f;
-        f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
         m_preview = std::make_unique<report::ScopedPreviewInterface>(std::make_shared<TQRMDIPreviewInterface>());
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) {
             if (auto* preview = dynamic_cast<TfrmNetScapePreview*>(&dialog)) {
@@ -59,11 +53,7 @@ protected:
                 preview->btnClose->click();
                 return preview->result();
             }
-            if (!onModal) {
-                ADD_FAILURE() << "an unexpected window: " << dialog.objectName().toStdString();
-                return int(QDialog::Rejected);
-            }
-            return onModal(dialog);
+            return testsupport::answerOrFail(onModal, dialog);
         });
     }
     void TearDown() override
@@ -71,9 +61,7 @@ protected:
         closeWindows();
         m_modal.reset();
         m_preview.reset();
-        platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
-        core::startupValues() = core::StartupValues{};
+        testsupport::endWindowTest();
     }
 
     // Both windows, as the menu command makes them, the assets window shown.

@@ -4,7 +4,7 @@
 #include "accounting/GetGroup.h"
 #include "accounting/Groups.h"
 #include "app/Start.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "report/PreviewInterface.h"
 
 #include <QAction>

@@ -20,8 +20,7 @@ protected:
     {
         report::ListDataSource rows({"Type", "Group", "Name", "Sum", "TotalSum"});
         rows.setTextFormatter([](const QString& field, const QVariant& value) {
-            return field.contains(QLatin1String("Sum")) ? platform::formatCurrency(value.value<Money>())
-                                                        : value.toString();
+            return field.contains(QLatin1String("Sum")) ? core::formatCurrency(value.value<Money>()) : value.toString();
         });
         for (int i = 0; i < count; ++i)
             rows.addRow({i / 10 % 2 ? "Direct expense" : "Regular sales", 3000 + i, QStringLiteral("Group %1").arg(i),

@@ -7,13 +7,13 @@
 #include "core/Date.h"
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "report/Placement.h"
@@ -22,6 +22,7 @@
 #include "report/ReportPrinter.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
+#include "support/WindowTestSetUp.h"
 #include "widgets/DateBox.h"
 
 #include <QAbstractItemView>
@@ -100,25 +101,13 @@ class ReportsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::createDataFolder(folder.path());
-        core::StartupValues& v = core::startupValues();
-        v = core::StartupValues{};
-        v.setProgramFolder(folder.path());
+        core::StartupValues& v = testsupport::startWindowTest(folder);
         v.company.name = QStringLiteral("Acme Ltd");
-        platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        platform::SystemFormats f;
-        f.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-        f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
         m_preview = std::make_unique<report::ScopedPreviewInterface>(std::make_shared<TQRMDIPreviewInterface>());
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) {
             auto* preview = dynamic_cast<TfrmNetScapePreview*>(&dialog);
-            if (!preview && onWindow)
-                return onWindow(dialog);
-            if (!preview) {
-                ADD_FAILURE() << "an unexpected window: " << dialog.objectName().toStdString();
-                return int(QDialog::Rejected);
-            }
+            if (!preview)
+                return testsupport::answerOrFail(onWindow, dialog);
             Printout printout{preview->reportPrinter().placements(), preview->reportPrinter().pageCount(), {}};
             if (const report::Report* shown = preview->reportPrinter().report())
                 for (const char* name : {"qrlbPeriodProfitLoss", "qrlbTotalProfitLoss", "qrlbPPeriodProfitLoss"})
@@ -133,9 +122,7 @@ protected:
     {
         m_modal.reset();
         m_preview.reset();
-        platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
-        core::startupValues() = core::StartupValues{};
+        testsupport::endWindowTest();
     }
 
     std::unique_ptr<data::Session> session() const

@@ -3,8 +3,9 @@
 #include "app/Om.h"
 #include "app/Startup.h"
 #include "app/Update.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/KeyFile.h"
 #include "data/Session.h"
@@ -13,7 +14,6 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "report/PreviewInterface.h"
 #include "setup/Backup.h"
 #include "setup/BackupJob.h"
@@ -48,16 +48,16 @@ protected:
     {
         QDir::setCurrent(m_savedFolder);
         platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
         core::startupValues() = core::StartupValues{};
         report::registerPreviewInterface(nullptr);  // the start registers the program's own preview
     }
     virtual QMap<QString, int> versions() const { return {}; }
     void setCountryNumber(int number)
     {
-        platform::SystemFormats f;
+        core::SystemFormats f;
         f.telephoneCountryNumber = number;
-        platform::setSystemFormats(f);
+        core::setSystemFormats(f);
     }
 
     testsupport::TempProgramFolder folder;

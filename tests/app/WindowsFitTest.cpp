@@ -2,11 +2,11 @@
 // frame around it, lies inside the usable area before and after its main action.
 #include "app/Start.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "report/PreviewInterface.h"
 #include "support/TempFolder.h"
 

@@ -4,6 +4,7 @@
 
 #include "data/Table.h"
 #include "data/UpdateModule.h"
+#include "widgets/UpgradeMessages.h"
 
 #include "platform/Messages.h"
 
@@ -60,7 +61,8 @@ TEST(DataFolder, AFreshFolderHoldsTheTwelveTablesEmptyAtTheirVersions)
 
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scoped(messages);
-    data::upgradeTableVersions(folder.path());
+    widgets::UpgradeMessages shownAsMessages;
+    data::upgradeTableVersions(folder.path(), shownAsMessages);
     EXPECT_TRUE(messages.shown.isEmpty());  // a fresh folder needs no upgrade
 }
 

@@ -6,7 +6,7 @@
 #include "data/Table.h"
 #include "data/TableModel.h"
 
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -51,7 +51,7 @@ TEST_F(TableModelTest, LoadsRowsAsTheViewScrollsAndFollowsTheCursor)
     EXPECT_EQ(model.rowCount(), 256);
     EXPECT_TRUE(model.canFetchMore({}));
     EXPECT_EQ(text(model, 3, 1), "Company 0003");
-    EXPECT_EQ(text(model, 3, 2), platform::formatCurrency(core::Money::fromCents(350)));
+    EXPECT_EQ(text(model, 3, 2), core::formatCurrency(core::Money::fromCents(350)));
     EXPECT_EQ(model.data(model.index(3, 2), Qt::EditRole).toString(), "3.5");
 
     QSignalSpy moved(&model, &TableModel::currentRowChanged);
@@ -145,7 +145,7 @@ TEST_F(TableModelTest, AGridOverAQueryAndItsCalculatedField)
     ASSERT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.columnCount(), 3);
     EXPECT_EQ(text(model, 0, 0), "0002");
-    EXPECT_EQ(text(model, 0, 2), platform::formatCurrency(core::Money::fromCents(500)));
+    EXPECT_EQ(text(model, 0, 2), core::formatCurrency(core::Money::fromCents(500)));
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     q.last();
     EXPECT_EQ(model.rowOfCurrent(), 2);

@@ -5,6 +5,7 @@
 #include "data/Query.h"
 #include "data/Table.h"
 #include "data/UpdateModule.h"
+#include "widgets/UpgradeMessages.h"
 
 #include "platform/Messages.h"
 
@@ -78,7 +79,8 @@ TEST(Upgrades, OldTablesComeUpStepByStepKeepingEveryValue)
 
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scoped(messages);
-    data::upgradeTableVersions(folder.path());
+    widgets::UpgradeMessages shownAsMessages;
+    data::upgradeTableVersions(folder.path(), shownAsMessages);
     EXPECT_EQ(
         messages.texts(),
         QStringList(
@@ -144,7 +146,7 @@ TEST(Upgrades, OldTablesComeUpStepByStepKeepingEveryValue)
 
     // A second start finds every table current and upgrades nothing.
     messages.clear();
-    data::upgradeTableVersions(folder.path());
+    data::upgradeTableVersions(folder.path(), shownAsMessages);
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(messages.beeps, 0);
 }
@@ -166,7 +168,8 @@ TEST(Upgrades, ARefusedRebuildLeavesTheTableAndItsVersionAsTheyWere)
     }
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scoped(messages);
-    data::upgradeTableVersions(folder.path());
+    widgets::UpgradeMessages shownAsMessages;
+    data::upgradeTableVersions(folder.path(), shownAsMessages);
     ASSERT_EQ(messages.shown.size(), 3);
     EXPECT_EQ(messages.shown[0].text, "Products database is upgraded from version 1 to 2");
     EXPECT_EQ(messages.shown[1].kind, platform::MessageKind::Error);
@@ -188,7 +191,8 @@ TEST(Upgrades, AMissingTableIsReportedAndTheStartGoesOn)
     QFile::remove(folder.file("Customers"));
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scoped(messages);
-    data::upgradeTableVersions(folder.path());
+    widgets::UpgradeMessages shownAsMessages;
+    data::upgradeTableVersions(folder.path(), shownAsMessages);
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[0].kind, platform::MessageKind::Error);
     EXPECT_TRUE(messages.shown[0].text.contains("Customers"));
@@ -207,7 +211,8 @@ TEST(Upgrades, AStepRefusesAFieldNameTheTableAlreadyHolds)
     }
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scoped(messages);
-    data::TdmUpdateVersions module(folder.path());
+    widgets::UpgradeMessages shownAsMessages;
+    data::TdmUpdateVersions module(folder.path(), shownAsMessages);
     EXPECT_THROW(module.UpgradeCustomers2(), data::EngineError);
     auto session = folder.session();
     EXPECT_EQ(session->tableVersion("Customers"), 2);
@@ -233,7 +238,8 @@ TEST(Upgrades, InvoiceNumbersGivenTwiceAreKeptApartWhenTheIndexBecomesUnique)
     }
     platform::RecordingMessageService messages;
     platform::ScopedMessageService scoped(messages);
-    data::upgradeTableVersions(folder.path());
+    widgets::UpgradeMessages shownAsMessages;
+    data::upgradeTableVersions(folder.path(), shownAsMessages);
     ASSERT_EQ(messages.texts().size(), 2) << messages.texts().join('|').toStdString();
     EXPECT_EQ(messages.shown[0].text, "Invoice database is upgraded from version 2 to 3");
     EXPECT_TRUE(messages.shown[1].text.contains("100 → 100-3 (C2)\n100 → 100-4 (C4)"))

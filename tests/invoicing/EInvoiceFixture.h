@@ -4,10 +4,10 @@
 // VAT category, customers at home and abroad, and saved printed invoices written the way
 // the invoice editor saves them.
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/Session.h"
 #include "data/Table.h"
-#include "platform/SystemFormats.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -62,9 +62,9 @@ protected:
         v.company.countryIso = QStringLiteral("SE");
         v.company.iban = QStringLiteral("SE45 5000 0000 0583 9825 7466");
         v.company.bic = QStringLiteral("ESSESESS");
-        platform::SystemFormats formats;
+        core::SystemFormats formats;
         formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-        platform::setSystemFormats(formats);
+        core::setSystemFormats(formats);
 
         session = std::make_unique<data::Session>(QStringLiteral("sEInvoiceTest"), program.dataFolder());
         for (const char* t : {"IHead", "IRow", "Customers"})
@@ -116,7 +116,7 @@ protected:
     {
         session.reset();
         core::startupValues() = core::StartupValues{};
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
     }
 
     // A saved head with its rows, as the editor saves a printed invoice (sums are recomputed

@@ -3,6 +3,7 @@
 #include "core/Date.h"
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/KeyFile.h"
 #include "data/Session.h"
@@ -12,13 +13,13 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "report/PreviewInterface.h"
 #include "report/ReportPrinter.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
+#include "support/WindowTestSetUp.h"
 #include "widgets/DbGrid.h"
 
 #include <QAction>
@@ -59,23 +60,12 @@ class InvRegisterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::createDataFolder(folder.path());
-        core::StartupValues& v = core::startupValues();
-        v = core::StartupValues{};
-        v.setProgramFolder(folder.path());
+        core::StartupValues& v = testsupport::startWindowTest(folder);
         v.company.name = QStringLiteral("Acme Ltd");
-        platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        platform::SystemFormats f;
-        f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) {
             auto* preview = dynamic_cast<TfrmNetScapePreview*>(&dialog);
-            if (!preview && onWindow)
-                return onWindow(dialog);
-            if (!preview) {
-                ADD_FAILURE() << "an unexpected window: " << dialog.objectName().toStdString();
-                return int(QDialog::Rejected);
-            }
+            if (!preview)
+                return testsupport::answerOrFail(onWindow, dialog);
             ++previews;
             if (onPreview)
                 onPreview(preview->reportPrinter());
@@ -88,9 +78,7 @@ protected:
     {
         m_preview.reset();
         m_modal.reset();
-        platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
-        core::startupValues() = core::StartupValues{};
+        testsupport::endWindowTest();
     }
 
     std::unique_ptr<data::Session> session() const

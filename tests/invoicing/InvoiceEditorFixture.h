@@ -3,8 +3,9 @@
 // The invoice editor driven as a user drives it: a fresh data folder, the editor with its
 // invoice picker, rows typed into the grid, and printing answered in the preview.
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/KeyFile.h"
 #include "data/Session.h"
@@ -15,7 +16,6 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "printing/SelectPrinter.h"
@@ -23,6 +23,7 @@
 #include "settings/IniFile.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
+#include "support/WindowTestSetUp.h"
 #include "widgets/DateBox.h"
 #include "widgets/DbGrid.h"
 
@@ -52,16 +53,9 @@ class InvoiceEditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::createDataFolder(folder.path());
-        core::StartupValues& v = core::startupValues();
-        v = core::StartupValues{};
-        v.setProgramFolder(folder.path());
+        core::StartupValues& v = testsupport::startWindowTest(folder, platform::ScreenSize{1280, 1000});
         v.countryCode = QStringLiteral("Other");
         v.company.name = QStringLiteral("Acme Ltd");
-        platform::setScreenSizeForTests(platform::ScreenSize{1280, 1000});
-        platform::SystemFormats f;
-        f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) { return drive(dialog); });
         m_files = std::make_unique<platform::ScopedFileDialogAnswer>(
             [this](const QString&) { return std::optional<QString>(folder.path() + "/printed.pdf"); });
@@ -73,9 +67,7 @@ protected:
         m_preview.reset();
         m_files.reset();
         m_modal.reset();
-        platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
-        core::startupValues() = core::StartupValues{};
+        testsupport::endWindowTest();
     }
 
     // --- the editor and its picker, as the menu command makes them

@@ -284,9 +284,9 @@ TEST_F(InvoiceEditorTest, NumbersCountOnWithinADayAndRestartTheNextDay)
     EXPECT_EQ(editor->edInvNo->text(), todayNumber(1));
 
     // The short date format without its separators.
-    platform::SystemFormats f = platform::systemFormats();
+    core::SystemFormats f = core::systemFormats();
     f.shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    platform::setSystemFormats(f);
+    core::setSystemFormats(f);
     newInvoice(QStringLiteral("1"));
     EXPECT_EQ(editor->edInvNo->text(), todayNumber(2, f.shortDateFormat));
 }

@@ -286,10 +286,10 @@ TEST_F(LayoutTest, RowsPrintTheirDisplayTextsInTheirColumns)
 
 TEST(InvoiceRowText, NumbersInTheirDisplayFormsAndNothingForEmptyValues)
 {
-    platform::SystemFormats formats;
+    core::SystemFormats formats;
     formats.currency.positivePattern = QStringLiteral("$1");
     formats.currency.negativePattern = QStringLiteral("($1)");
-    platform::setSystemFormats(formats);
+    core::setSystemFormats(formats);
     struct Case {
         const char* field;
         QVariant value;
@@ -305,7 +305,7 @@ TEST(InvoiceRowText, NumbersInTheirDisplayFormsAndNothingForEmptyValues)
     for (const Case& c : cases)
         EXPECT_EQ(invoicing::invoiceRowText(QLatin1String(c.field), c.value), QLatin1String(c.text))
             << c.field << " " << c.value.toString().toStdString();
-    platform::setSystemFormats(platform::SystemFormats{});
+    core::setSystemFormats(core::SystemFormats{});
 
     EXPECT_EQ(invoicing::printedProductCode(QStringLiteral("ABCDEFGHIJ")), QStringLiteral("ABCDEFGHIJ"));
     EXPECT_EQ(invoicing::printedProductCode(QStringLiteral("ABCDEFGHIJK")), QStringLiteral("ABCDEFGHIJ K"));

@@ -4,8 +4,8 @@
 // sample invoice and its rows.
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "invoicing/InvoicePrint.h"
-#include "platform/SystemFormats.h"
 #include "report/DataSource.h"
 #include "report/ReportPrinter.h"
 #include "support/TempFolder.h"
@@ -35,15 +35,15 @@ protected:
                                       QStringLiteral("555-0101"),
                                       QStringLiteral("sales@northwind.test"),
                                       QStringLiteral("Bank of Springfield 1234-5678")};
-        platform::SystemFormats formats;
+        core::SystemFormats formats;
         formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-        platform::setSystemFormats(formats);
+        core::setSystemFormats(formats);
         rows.setTextFormatter(invoicing::invoiceRowText);
     }
     void TearDown() override
     {
         core::startupValues() = core::StartupValues{};
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
     }
 
     static invoicing::InvoicePrintValues sampleInvoice()

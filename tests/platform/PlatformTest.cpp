@@ -1,38 +1,8 @@
+#include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 
 #include <gtest/gtest.h>
-
-TEST(SystemFormats, TestsCanSetTheLocaleAndHelpersFollowIt)
-{
-    const platform::SystemFormats saved = platform::systemFormats();
-    platform::SystemFormats de;
-    de.shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    de.decimalSeparator = QLatin1Char(',');
-    de.currency = {QStringLiteral("1 €"), QStringLiteral("-1 €"), QLatin1Char(','), QLatin1Char('.')};
-    platform::setSystemFormats(de);
-
-    EXPECT_EQ(platform::formatDate(core::Date::fromYmd(2026, 12, 15)), QStringLiteral("15.12.2026"));
-    EXPECT_EQ(platform::parseDate(QStringLiteral("1.2.2026")), core::Date::fromYmd(2026, 2, 1));
-    EXPECT_EQ(platform::formatCurrency(*platform::parseMoney(QStringLiteral("-1234,5"))),
-              QStringLiteral("-1.234,50 €"));
-    EXPECT_EQ(platform::parseNumber(QStringLiteral("12,5")), 12.5);
-    EXPECT_FALSE(platform::parseNumber(QStringLiteral("12.5")).has_value());  // the other separator
-    EXPECT_FALSE(platform::parseNumber(QStringLiteral("abc")).has_value());
-    EXPECT_EQ(platform::formatNumber(0.5), QStringLiteral("0,5"));
-
-    platform::setSystemFormats(saved);
-}
-
-TEST(SystemFormats, SystemLocaleGivesUsablePatterns)
-{
-    const platform::SystemFormats f = platform::formatsFromSystemLocale();
-    const core::Date d = core::Date::fromYmd(2026, 7, 4);
-    EXPECT_EQ(core::Date::parse(d.format(f.shortDateFormat), f.shortDateFormat), d) << f.shortDateFormat.toStdString();
-    EXPECT_TRUE(f.currency.positivePattern.contains(QLatin1Char('1')));
-    EXPECT_TRUE(f.currency.negativePattern.contains(QLatin1Char('1')));
-}
 
 TEST(Messages, RecordingServiceRecordsAndAnswersInOrder)
 {
@@ -182,4 +152,62 @@ TEST(Progress, TheDialogAppearsOnlyAfterAMomentAlsoWithoutATotal)
         EXPECT_EQ(shownDialogs(), 1) << total;
     }
     EXPECT_EQ(shownDialogs(), 0);
+}
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <functional>
+#include <stdexcept>
+
+// A window's command that lets an error escape: the error is shown at the command, the window
+// stays open, and the next click runs the command again.
+TEST(Commands, AnErrorLeftByACommandIsShownThereAndTheWindowStaysOpen)
+{
+    struct Case {
+        std::function<void()> fault;
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {[] { throw std::runtime_error("The disk is full."); }, QStringLiteral("The disk is full.")},
+        {[] { throw 42; }, QStringLiteral("An unexpected error occurred.")},
+    };
+    for (const Case& c : cases) {
+        platform::RecordingMessageService messages;
+        platform::ScopedMessageService scoped(messages);
+        QDialog window;
+        auto* button = new QPushButton(&window);
+        int runs = 0;
+        platform::connectCommand(button, &QPushButton::clicked, &window, [&] {
+            ++runs;
+            c.fault();
+        });
+        window.show();
+        button->click();
+        button->click();
+        EXPECT_EQ(runs, 2);
+        EXPECT_EQ(messages.texts(), QStringList({c.shown, c.shown}));
+        EXPECT_EQ(messages.shown.value(0).kind, platform::MessageKind::Error);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
+// Member commands take the signal's argument or none.
+TEST(Commands, MemberCommandsTakeTheSignalsArgumentOrNone)
+{
+    struct Window : QDialog {
+        int chosen = -1;
+        int clicks = 0;
+        void choose(int index) { chosen = index; }
+        void click() { ++clicks; }
+    } window;
+    auto* box = new QComboBox(&window);
+    box->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    auto* button = new QPushButton(&window);
+    platform::connectCommand(box, &QComboBox::currentIndexChanged, &window, &Window::choose);
+    platform::connectCommand(button, &QPushButton::clicked, &window, &Window::click);
+    box->setCurrentIndex(1);
+    button->click();
+    EXPECT_EQ(window.chosen, 1);
+    EXPECT_EQ(window.clicks, 1);
 }

@@ -1,6 +1,6 @@
 #include "receivables/ReceivablesFixture.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "invoicing/Invoice.h"
 #include "receivables/Finance.h"
 #include "support/Widgets.h"

@@ -6,6 +6,7 @@
 
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/KeyFile.h"
 #include "data/Query.h"
@@ -15,12 +16,12 @@
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "printing/SelectPrinter.h"
 #include "report/PreviewInterface.h"
 #include "support/TempFolder.h"
+#include "support/WindowTestSetUp.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -67,18 +68,10 @@ class ReceivablesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::createDataFolder(folder.path());
-        core::StartupValues& v = core::startupValues();
-        v = core::StartupValues{};
-        v.setProgramFolder(folder.path());
+        core::StartupValues& v = testsupport::startWindowTest(folder);
         v.countryCode = QStringLiteral("Other");
         v.company.name = QStringLiteral("Acme Ltd");
         v.company.shortname = QStringLiteral("ACME");
-        platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        platform::SystemFormats f;
-        f.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-        f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) { return drive(dialog); });
         m_files = std::make_unique<platform::ScopedFileDialogAnswer>(
             [this](const QString&) { return std::optional<QString>(pdfPath()); });
@@ -89,9 +82,7 @@ protected:
         m_preview.reset();
         m_files.reset();
         m_modal.reset();
-        platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
-        core::startupValues() = core::StartupValues{};
+        testsupport::endWindowTest();
     }
 
     std::unique_ptr<data::Session> session() const
@@ -155,7 +146,7 @@ protected:
             QStringList dates;
             for (const char* f : {"Date 1", "Date 2", "Date 3"})
                 dates << (q.fieldByName(f).isNull() ? QStringLiteral("-")
-                                                    : platform::formatDate(q.fieldByName(f).asDate()));
+                                                    : core::formatDate(q.fieldByName(f).asDate()));
             rows << q.fieldByName("Source").asString() + QStringLiteral(": ") + dates.join(QStringLiteral(", "));
         }
         return rows;
@@ -176,7 +167,7 @@ protected:
 
     void writeSettings(const QByteArray& content) const { folder.writeFile("Databases/ZoviduInv.ini", content); }
     QString pdfPath() const { return folder.path() + QStringLiteral("/printed.pdf"); }
-    static QString date(Date d) { return platform::formatDate(d); }
+    static QString date(Date d) { return core::formatDate(d); }
 
     void answerPreview(PreviewAnswer answer) { m_answer = answer; }
     int previewsShown() const { return m_previews; }

@@ -1,7 +1,7 @@
 // The printed reminder: where every element lands on both layouts and both envelope sides,
 // what the title and the invoice band show, and which captions print.
 #include "core/StartupValues.h"
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 #include "receivables/qrReminderM.h"
 #include "receivables/qrReminderUS.h"
 #include "report/ReportPrinter.h"
@@ -105,14 +105,14 @@ protected:
                                       QString(),
                                       QStringLiteral("sales@northwind.test"),
                                       QStringLiteral("Bank of Springfield 1234-5678")};
-        platform::SystemFormats formats;
+        core::SystemFormats formats;
         formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-        platform::setSystemFormats(formats);
+        core::setSystemFormats(formats);
     }
     void TearDown() override
     {
         core::startupValues() = core::StartupValues{};
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
     }
 
     static receivables::ReminderPrintValues sample()

@@ -1,6 +1,6 @@
 #include "RegistersFixture.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "invoicing/Invoice.h"
 #include "registers/Artreg.h"
 #include "registers/Artsok.h"

@@ -1,6 +1,6 @@
 #include "RegistersFixture.h"
 
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "invoicing/Invoice.h"
 #include "registers/CustGet.h"
 #include "registers/CustReg.h"

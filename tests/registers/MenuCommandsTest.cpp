@@ -1,7 +1,7 @@
 #include "RegistersFixture.h"
 
 #include "app/Start.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "invoicing/Invoice.h"
 #include "registers/Artreg.h"
 #include "registers/Artsok.h"

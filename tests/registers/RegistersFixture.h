@@ -5,16 +5,17 @@
 
 #include "core/Money.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
-#include "platform/SystemFormats.h"
 #include "settings/IniFile.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
+#include "support/WindowTestSetUp.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,30 +34,17 @@ class RegistersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        data::createDataFolder(folder.path());
-        core::StartupValues& v = core::startupValues();
-        v = core::StartupValues{};
-        v.setProgramFolder(folder.path());
+        core::StartupValues& v = testsupport::startWindowTest(folder);
         v.countryCode = QStringLiteral("Other");
-        platform::setScreenSizeForTests(platform::ScreenSize{1280, 960});
-        platform::SystemFormats f;
-        f.currency = {QStringLiteral("1"), QStringLiteral("-1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
         m_modal = std::make_unique<platform::ScopedModalHandler>([this](QDialog& dialog) {
             ++modalsShown;
-            if (!onModal) {
-                ADD_FAILURE() << "an unexpected window: " << dialog.objectName().toStdString();
-                return int(QDialog::Rejected);
-            }
-            return onModal(dialog);
+            return testsupport::answerOrFail(onModal, dialog);
         });
     }
     void TearDown() override
     {
         m_modal.reset();
-        platform::setScreenSizeForTests(std::nullopt);
-        platform::setSystemFormats(platform::SystemFormats{});
-        core::startupValues() = core::StartupValues{};
+        testsupport::endWindowTest();
     }
 
     std::unique_ptr<data::Session> session() const
@@ -109,7 +97,7 @@ protected:
     settings::IniFile settingsFile() const { return settings::IniFile(folder.dataFolder() + "/ZoviduInv.ini"); }
 
     static core::Money money(const char* text) { return *core::Money::parse(QLatin1String(text)); }
-    static QString today() { return platform::formatDate(core::Date::today()); }
+    static QString today() { return core::formatDate(core::Date::today()); }
     // Types into a box as a user does: focus, keys, then on to the next control.
     static void typeInto(QWidget* box, const QString& text)
     {

@@ -1,5 +1,5 @@
 #include "registers/Taxes.h"
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 #include "core/StartupValues.h"
 #include "data/DataFolder.h"
 #include "data/Session.h"

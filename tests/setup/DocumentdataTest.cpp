@@ -1,8 +1,8 @@
 #include "setup/Documentdata.h"
 #include "core/StartupValues.h"
+#include "core/SystemFormats.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
-#include "platform/SystemFormats.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
 #include "printing/SelectPrinter.h"
@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         core::startupValues() = core::StartupValues{};
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
     }
     settings::IniFile file() const { return settings::IniFile(folder.dataFolder() + "/ZoviduInv.ini"); }
 
@@ -71,9 +71,9 @@ TEST_F(DocumentdataTest, AbsentFileIsWrittenCompleteWithDefaults)
 
 TEST_F(DocumentdataTest, SavedValuesLoadBackAndBadEntriesAreReplaced)
 {
-    platform::SystemFormats sv;
+    core::SystemFormats sv;
     sv.decimalSeparator = QLatin1Char(',');
-    platform::setSystemFormats(sv);
+    core::setSystemFormats(sv);
     {
         TfmDocumentdata form;
         ASSERT_TRUE(testsupport::showActive(form));
@@ -250,9 +250,9 @@ TEST_F(DocumentdataTest, TestPrintUsesTheSettingsInMemoryAndTheFreeTextAsItStand
     }
     EXPECT_EQ(page["qrlbDate1"].text, QStringLiteral("Date:"));
     EXPECT_NEAR(page["qrlbDate1"].rectMm.left(), left + 132.3, kMm);
-    EXPECT_EQ(page["qrlbDate2"].text, platform::formatDate(today));
+    EXPECT_EQ(page["qrlbDate2"].text, core::formatDate(today));
     EXPECT_NEAR(page["qrlbDate2"].rectMm.left(), left + 149.9, kMm);
-    EXPECT_EQ(page["qrlbDueDate2"].text, platform::formatDate(today.addDays(14)));
+    EXPECT_EQ(page["qrlbDueDate2"].text, core::formatDate(today.addDays(14)));
     EXPECT_EQ(page["qrlbYourReference2"].text, QStringLiteral("Mr Smith"));
     EXPECT_NEAR(page["qrlbYourReference2"].rectMm.left(), left + 123.5, kMm);
     EXPECT_EQ(page["qrlbOurReference2"].text, QStringLiteral("Ms Jones"));
@@ -421,20 +421,19 @@ TEST_F(DocumentdataTest, RealLocaleGivesTheCountrysPaperAndFormats)
     if (!locale.isEmpty() && locale != QLatin1String("C") && !expected)
         GTEST_SKIP() << "no expectations for the locale " << locale.toStdString();
 
-    platform::setSystemFormats(platform::formatsFromSystemLocale());
+    core::setSystemFormats(core::formatsFromSystemLocale());
     app::runStartupSequence(core::startupValues());
     const QString country = core::startupValues().countryCode;
     EXPECT_EQ(country, QLatin1String(expected ? expected->country : "Other")) << locale.toStdString();
-    EXPECT_EQ(platform::systemFormats().decimalSeparator, expected ? expected->decimal : QLatin1Char('.'));
+    EXPECT_EQ(core::systemFormats().decimalSeparator, expected ? expected->decimal : QLatin1Char('.'));
     // Dates print in the locale's short format and read back.
     const core::Date today = core::Date::today();
-    EXPECT_EQ(platform::parseDate(platform::formatDate(today)), today)
-        << platform::systemFormats().shortDateFormat.toStdString();
+    EXPECT_EQ(core::parseDate(core::formatDate(today)), today) << core::systemFormats().shortDateFormat.toStdString();
     if (expected) {
-        EXPECT_EQ(platform::systemFormats().shortDateFormat, QLocale::system().dateFormat(QLocale::ShortFormat));
+        EXPECT_EQ(core::systemFormats().shortDateFormat, QLocale::system().dateFormat(QLocale::ShortFormat));
     }
-    EXPECT_EQ(platform::formatFixed(core::Money::parse(QStringLiteral("1234.5"), QLatin1Char('.')).value(), 2),
-              QStringLiteral("1234") + platform::systemFormats().decimalSeparator + QStringLiteral("50"));
+    EXPECT_EQ(core::formatFixed(core::Money::parse(QStringLiteral("1234.5"), QLatin1Char('.')).value(), 2),
+              QStringLiteral("1234") + core::systemFormats().decimalSeparator + QStringLiteral("50"));
 
     useCompany();
     TfmDocumentdata form;
@@ -443,7 +442,7 @@ TEST_F(DocumentdataTest, RealLocaleGivesTheCountrysPaperAndFormats)
     ASSERT_EQ(page.pageCount, 1);
     EXPECT_NEAR(page.pageSize.width(), expected ? expected->paper.width() : 210, 0.1);
     EXPECT_NEAR(page.pageSize.height(), expected ? expected->paper.height() : 297, 0.1);
-    EXPECT_EQ(page["qrlbDate2"].text, platform::formatDate(today));
+    EXPECT_EQ(page["qrlbDate2"].text, core::formatDate(today));
     EXPECT_EQ(page["qrlbInvoiceNo"].text, QLatin1String(country == QLatin1String("US") ? "000000000" : "0000000"));
     form.close();
 }

@@ -1,6 +1,6 @@
 // The main of every test program: a QApplication for the widgets, offscreen, and a fixed
 // set of system formats so no test depends on the machine's locale.
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zovidu"));
-    platform::setSystemFormats(platform::SystemFormats{});
+    core::setSystemFormats(core::SystemFormats{});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,10 +1,10 @@
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/EngineError.h"
 #include "data/KeyFile.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
-#include "platform/SystemFormats.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
 #include "widgets/DbEdit.h"
@@ -62,16 +62,16 @@ protected:
             table->post();
         }
         table->first();
-        platform::SystemFormats f;
+        core::SystemFormats f;
         f.currency = {QStringLiteral("$1"), QStringLiteral("-$1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
+        core::setSystemFormats(f);
     }
     void TearDown() override
     {
         window.reset();
         table.reset();
         session.reset();
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
     }
 
     testsupport::TempProgramFolder folder;

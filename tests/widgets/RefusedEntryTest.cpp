@@ -2,12 +2,12 @@
 // the field cannot take is told once and keeps the user on the box and on the record, with
 // no row changed; a value it can take is stored as typed, no longer than the field.
 
+#include "core/SystemFormats.h"
 #include "data/DataFolder.h"
 #include "data/KeyFile.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
-#include "platform/SystemFormats.h"
 #include "support/TempFolder.h"
 #include "support/Widgets.h"
 #include "widgets/DateBox.h"
@@ -62,10 +62,10 @@ class RefusedEntryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::SystemFormats f;
+        core::SystemFormats f;
         f.shortDateFormat = QStringLiteral("dd/MM/yyyy");
         f.currency = {QStringLiteral("$1"), QStringLiteral("-$1"), QLatin1Char('.'), QLatin1Char(',')};
-        platform::setSystemFormats(f);
+        core::setSystemFormats(f);
         data::createDataFolder(folder.path());
         session = std::make_unique<data::Session>(QStringLiteral("sRefused"), folder.dataFolder());
         session->addPassword(data::tablePassword(folder.dataFolder(), QStringLiteral("Customers")));
@@ -91,7 +91,7 @@ protected:
         window.reset();
         table.reset();
         session.reset();
-        platform::setSystemFormats(platform::SystemFormats{});
+        core::setSystemFormats(core::SystemFormats{});
     }
 
     // Every stored field of every customer, read by a cursor of its own.

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Process-wide references to the windows that other windows must reach while they are
@@ -58,22 +59,16 @@ public:
     virtual QDialog* editorWindow() { return nullptr; }
 };
 
-// What the group picker reaches of the transaction entry window while both are open.
-class TransactionEntryAccess {
-public:
-    virtual ~TransactionEntryAccess() = default;
-    // Writes a chosen group number into the Group box and saves the transaction being
-    // entered with it (a refresh of the transactions).
-    virtual void groupChosen(const QString& groupNumber) = 0;
-};
-
-// What the transaction entry window reaches of its group picker.
+// What the transaction entry window reaches of its group picker. The picker knows nothing
+// of the entry window: it hands a chosen group to whatever handler the entry window gave it.
 class GroupPickerAccess {
 public:
     virtual ~GroupPickerAccess() = default;
     // Whether a group of that number exists (a key lookup in the picker's own table).
     virtual bool groupExists(int groupNumber) = 0;
     virtual QDialog& pickerWindow() = 0;
+    // What the picker calls with the number of the group chosen in it.
+    virtual void setChoiceHandler(std::function<void(const QString& groupNumber)> handler) = 0;
 };
 
 // What the one-year window reaches of the fixed-assets window while both are open.
@@ -99,5 +94,5 @@ extern QDialog* fmLogoCopy;
 extern QDialog* fmBackup;
 extern AssetsAccess* fmAssets;
 extern QDialog* fmOneYear;
-extern TransactionEntryAccess* fmAccounting;
+extern QDialog* fmAccounting;
 extern GroupPickerAccess* fmGetGroup;

@@ -1,11 +1,11 @@
-#include "platform/SystemFormats.h"
+#include "core/SystemFormats.h"
 
 #include <QLocale>
 
 #include <clocale>
 #include <langinfo.h>
 
-namespace platform {
+namespace core {
 
 namespace {
 
@@ -118,4 +118,4 @@ QString formatNumber(double value)
     return s;
 }
 
-}  // namespace platform
+}  // namespace core

@@ -1,4 +1,4 @@
-#include "app/Windows.h"
+#include "contracts/Windows.h"
 
 InvoiceEditorAccess* fmInvoice = nullptr;
 QDialog* fmTaxget = nullptr;
@@ -11,5 +11,5 @@ QDialog* fmLogoCopy = nullptr;
 QDialog* fmBackup = nullptr;
 AssetsAccess* fmAssets = nullptr;
 QDialog* fmOneYear = nullptr;
-TransactionEntryAccess* fmAccounting = nullptr;
+QDialog* fmAccounting = nullptr;
 GroupPickerAccess* fmGetGroup = nullptr;

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace platform {
+namespace core {
 
 // What the system's locale says about numbers, dates and money, read once and held for
 // the process. Tests set their own values.
@@ -37,4 +37,4 @@ std::optional<core::Date> parseDate(const QString& text);
 std::optional<double> parseNumber(const QString& text);
 QString formatNumber(double value);
 
-}  // namespace platform
+}  // namespace core

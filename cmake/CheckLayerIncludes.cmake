@@ -1,0 +1,27 @@
+# cmake -DMAP=<LayerMap.cmake> -DROOT=<source folder> -P CheckLayerIncludes.cmake
+# Fails, naming each one, when a source of a layer folder includes a header of another layer
+# that is not below it. MAP (written by the build) lists the layers and, for each, the layers
+# below it, as the layers' link lists give them.
+cmake_minimum_required(VERSION 3.25)
+include(${MAP})
+set(faults "")
+foreach(layer ${ZOVIDU_LAYERS})
+  file(GLOB files ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/*.h)
+  foreach(file ${files})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line ${includes})
+      string(REGEX MATCH "\"([^\"/]+)/" found "${line}")
+      set(included ${CMAKE_MATCH_1})
+      if(included IN_LIST ZOVIDU_LAYERS AND NOT included STREQUAL layer AND NOT included IN_LIST ZOVIDU_BELOW_${layer})
+        file(RELATIVE_PATH where ${ROOT} ${file})
+        string(STRIP "${line}" line)
+        string(REPLACE ";" ", " allowed "${ZOVIDU_BELOW_${layer}}")
+        list(APPEND faults "  ${where}: ${line} (${layer}/ may include only ${layer}/ and: ${allowed})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "Includes that climb to a layer above:\n${text}")
+endif()
