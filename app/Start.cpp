@@ -17,6 +17,7 @@
 #include "app/Update.h"
 #include "app/Windows.h"
 #include "core/StartupValues.h"
+#include "data/KeyFile.h"
 #include "data/UpdateModule.h"
 #include "invoicing/GetInv.h"
 #include "invoicing/InvRegister.h"
@@ -42,10 +43,12 @@
 #include "setup/Company.h"
 #include "setup/Documentdata.h"
 #include "setup/LogoCopy.h"
+#include "setup/PassphraseCommand.h"
 #include "widgets/Form.h"
 #include "widgets/Mnemonics.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -169,6 +172,7 @@ void TfmStart::buildMenu()
     mnLogoIn = addCommand(mnSystem, "mnLogoIn", QStringLiteral("Logotype installation"), &TfmStart::mnLogoInClick);
     mnUpdate = addCommand(mnSystem, "mnUpdate", QStringLiteral("Update program"), &TfmStart::mnUpdateClick);
     mnBackup = addCommand(mnSystem, "mnBackup", QStringLiteral("Backup"), &TfmStart::mnBackupClick);
+    mnPassword = addCommand(mnSystem, "mnPassword", QStringLiteral("Password…"), &TfmStart::mnPasswordClick);
 
     mnHelp = heading("mnHelp", QStringLiteral("Help"));
     mnAbotZovidu = addCommand(mnHelp, "mnAbotZovidu", QStringLiteral("About Zovidu"), &TfmStart::mnAbotZoviduClick);
@@ -342,6 +346,12 @@ void TfmStart::mnBackupClick()
     app::CommandWindows windows;
     TfmBackup* backup = windows.keep(new TfmBackup(this), &fmBackup);
     windows.showModal(*backup);
+}
+
+void TfmStart::mnPasswordClick()
+{
+    setup::passphraseCommand(data::KeyFile::pathForDataFolder(core::startupValues().dataFolder), this,
+                             QDateTime::currentDateTime());
 }
 
 void TfmStart::openRestore()

@@ -47,6 +47,7 @@ public:
     QAction* mnLogoIn;
     QAction* mnUpdate;
     QAction* mnBackup;
+    QAction* mnPassword;
     QMenu* mnHelp;
     QAction* mnAbotZovidu;
     QAction* mnHelptexts;
@@ -76,6 +77,7 @@ public slots:
     void mnCompanyClick();
     void mnLogoInClick();
     void mnBackupClick();
+    void mnPasswordClick();
     void mnSetupClick();
     void mnUpdateClick();
     void mnAbotZoviduClick();
