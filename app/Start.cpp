@@ -26,6 +26,7 @@
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
 #include "printing/PreviewInterface.h"
+#include "printing/PrinterList.h"
 #include "receivables/Expected.h"
 #include "receivables/Finance.h"
 #include "receivables/RegPayments.h"
@@ -351,7 +352,7 @@ void TfmStart::mnBackupClick()
 void TfmStart::mnPasswordClick()
 {
     setup::passphraseCommand(data::KeyFile::pathForDataFolder(core::startupValues().dataFolder), this,
-                             QDateTime::currentDateTime());
+                             QDateTime::currentDateTime(), printing::systemDefaultPrinter());
 }
 
 void TfmStart::openRestore()

@@ -46,13 +46,19 @@ void Secret::allocate(qsizetype size)
 {
     prepareSecureMemory();
     m_size = size;
-    m_data = size > 0 ? static_cast<unsigned char*>(OPENSSL_secure_zalloc(size_t(size))) : nullptr;
-    if (size > 0 && !m_data)
+    if (size <= 0)
+        return;
+    m_data = static_cast<unsigned char*>(OPENSSL_secure_zalloc(size_t(size)));
+    // A full secure heap: ordinary memory, still wiped when released.
+    if (!m_data)
+        m_data = static_cast<unsigned char*>(OPENSSL_zalloc(size_t(size)));
+    if (!m_data)
         throw std::bad_alloc();
 }
 
 void Secret::release()
 {
+    // Frees secure and ordinary memory alike, wiping it first.
     if (m_data)
         OPENSSL_secure_clear_free(m_data, size_t(m_size));
     m_data = nullptr;

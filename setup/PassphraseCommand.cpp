@@ -46,7 +46,7 @@ std::optional<QString> askNewPassphrase()
     }
 }
 
-void setPassphrase(const QString& keyFile, QWidget* parent, const QDateTime& now)
+void setPassphrase(const QString& keyFile, QWidget* parent, const QDateTime& now, const QString& printer)
 {
     if (!platform::messages().confirm(
             QStringLiteral("Protect the books with a passphrase?\n\n"
@@ -64,7 +64,7 @@ void setPassphrase(const QString& keyFile, QWidget* parent, const QDateTime& now
         return;
     }
     platform::messages().information(QStringLiteral("The books are now protected by the passphrase."));
-    offerRecoverySheet(sealed.recoveryKey, QFileInfo(keyFile).absolutePath(), parent, now);
+    offerRecoverySheet(sealed.recoveryKey, QFileInfo(keyFile).absolutePath(), parent, now, printer);
 }
 
 void changeOrRemove(const QString& keyFile)
@@ -108,11 +108,11 @@ void changeOrRemove(const QString& keyFile)
 
 }  // namespace
 
-void passphraseCommand(const QString& keyFile, QWidget* parent, const QDateTime& now)
+void passphraseCommand(const QString& keyFile, QWidget* parent, const QDateTime& now, const QString& printer)
 {
     switch (data::keyFileKind(keyFile)) {
     case data::KeyFileKind::Plain:
-        setPassphrase(keyFile, parent, now);
+        setPassphrase(keyFile, parent, now, printer);
         return;
     case data::KeyFileKind::Sealed:
         changeOrRemove(keyFile);
@@ -125,14 +125,26 @@ void passphraseCommand(const QString& keyFile, QWidget* parent, const QDateTime&
     }
 }
 
-void offerRecoverySheet(const QString& recoveryKey, const QString& programFolder, QWidget* parent, const QDateTime& now)
+void offerRecoverySheet(const QString& recoveryKey, const QString& programFolder, QWidget* parent, const QDateTime& now,
+                        const QString& printer)
 {
+    const QString purpose =
+        QStringLiteral("It holds a recovery key that opens the books when the passphrase is forgotten. "
+                       "Keep the paper safe, away from the computer.\n\n")
+        + WithoutBoth;
     for (;;) {
-        if (platform::messages().confirm(
-                QStringLiteral("Save the recovery sheet now?\n\n"
-                               "It holds a recovery key that opens the books when the passphrase is forgotten. "
-                               "Print it and keep it safe, away from the computer.\n\n")
-                + WithoutBoth)) {
+        if (!printer.isEmpty()
+            && platform::messages().confirm(QStringLiteral("Print the recovery sheet on %1 now?\n\n").arg(printer)
+                                            + purpose)) {
+            if (printRecoverySheet(printer, recoveryKey, programFolder, now)) {
+                platform::messages().information(
+                    QStringLiteral("The recovery sheet was sent to %1. Keep the paper safe.").arg(printer));
+                return;
+            }
+            platform::messages().error(QStringLiteral("The recovery sheet could not be printed on %1.").arg(printer));
+            continue;
+        }
+        if (platform::messages().confirm(QStringLiteral("Save the recovery sheet as a PDF file now?\n\n") + purpose)) {
             const std::optional<QString> path =
                 platform::askSaveFileName(parent, QStringLiteral("Save the recovery sheet"),
                                           QDir(QDir::homePath()).filePath(QStringLiteral("Zovidu-recovery-sheet.pdf")),

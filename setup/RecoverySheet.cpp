@@ -1,11 +1,16 @@
 #include "setup/RecoverySheet.h"
 
+#include "printing/PrinterList.h"
+
 #include <QDir>
 #include <QFont>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace setup {
 
@@ -23,6 +28,36 @@ const QString Explanation = QStringLiteral(
 
 }  // namespace
 
+namespace {
+
+void paintSheet(QPagedPaintDevice& device, const QString& recoveryKey, const QString& programFolder,
+                const QDateTime& made)
+{
+    QPainter p(&device);
+    const QRect page = p.viewport();
+    const int width = page.width();
+    const int line = page.height() / 40;
+    int y = 0;
+    p.setFont(QFont(QStringLiteral("Arial"), 18, QFont::Bold));
+    p.drawText(QRect(0, y, width, 2 * line), Qt::AlignLeft, QStringLiteral("Zovidu recovery sheet"));
+    y += 2 * line;
+    const QFont body(QStringLiteral("Arial"), 11);
+    p.setFont(body);
+    p.drawText(QRect(0, y, width, line), Qt::AlignLeft,
+               QStringLiteral("Program folder: %1").arg(QDir::toNativeSeparators(programFolder)));
+    y += line;
+    p.drawText(QRect(0, y, width, line), Qt::AlignLeft,
+               QStringLiteral("Made: %1").arg(made.toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
+    y += 2 * line;
+    p.setFont(QFont(QStringLiteral("Liberation Mono"), 20, QFont::Bold));
+    p.drawText(QRect(0, y, width, 2 * line), Qt::AlignHCenter | Qt::AlignVCenter, recoveryKey);
+    y += 3 * line;
+    p.setFont(body);
+    p.drawText(QRect(0, y, width, page.height() - y), Qt::AlignLeft | Qt::TextWordWrap, Explanation);
+}
+
+}  // namespace
+
 QString writeRecoverySheet(const QString& path, const QString& recoveryKey, const QString& programFolder,
                            const QDateTime& made)
 {
@@ -35,31 +70,23 @@ QString writeRecoverySheet(const QString& path, const QString& recoveryKey, cons
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setResolution(300);
         pdf.setTitle(QStringLiteral("Zovidu recovery sheet"));
-        QPainter p(&pdf);
-        const int width = pdf.width();
-        const int line = pdf.resolution() / 3;
-        int y = 0;
-        QFont heading(QStringLiteral("Arial"), 18, QFont::Bold);
-        p.setFont(heading);
-        p.drawText(QRect(0, y, width, 2 * line), Qt::AlignLeft, QStringLiteral("Zovidu recovery sheet"));
-        y += 2 * line;
-        QFont body(QStringLiteral("Arial"), 11);
-        p.setFont(body);
-        p.drawText(QRect(0, y, width, line), Qt::AlignLeft,
-                   QStringLiteral("Program folder: %1").arg(QDir::toNativeSeparators(programFolder)));
-        y += line;
-        p.drawText(QRect(0, y, width, line), Qt::AlignLeft,
-                   QStringLiteral("Made: %1").arg(made.toString(QStringLiteral("yyyy-MM-dd hh:mm"))));
-        y += 2 * line;
-        p.setFont(QFont(QStringLiteral("Liberation Mono"), 20, QFont::Bold));
-        p.drawText(QRect(0, y, width, 2 * line), Qt::AlignHCenter | Qt::AlignVCenter, recoveryKey);
-        y += 3 * line;
-        p.setFont(body);
-        p.drawText(QRect(0, y, width, pdf.height() - y), Qt::AlignLeft | Qt::TextWordWrap, Explanation);
+        paintSheet(pdf, recoveryKey, programFolder, made);
     }
     if (!file.commit())
         return file.errorString();
     return QString();
+}
+
+bool printRecoverySheet(const QString& printerName, const QString& recoveryKey, const QString& programFolder,
+                        const QDateTime& made)
+{
+    const std::unique_ptr<QPrinter> printer = printing::makePrinter(printerName);
+    if (!printer || !printer->isValid())
+        return false;
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setDocName(QStringLiteral("Zovidu recovery sheet"));
+    paintSheet(*printer, recoveryKey, programFolder, made);
+    return printer->printerState() != QPrinter::Error;
 }
 
 }  // namespace setup

@@ -12,4 +12,8 @@ namespace setup {
 QString writeRecoverySheet(const QString& path, const QString& recoveryKey, const QString& programFolder,
                            const QDateTime& made);
 
+// Prints the same page on a printer of the system; false when the job could not be made.
+bool printRecoverySheet(const QString& printerName, const QString& recoveryKey, const QString& programFolder,
+                        const QDateTime& made);
+
 }  // namespace setup

@@ -11,6 +11,7 @@
 #include "setup/BackupJob.h"
 #include "setup/PassphraseCommand.h"
 #include "support/PdfTools.h"
+#include "support/TestPrintQueue.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ protected:
     {
         prompt.answers = {QStringLiteral("correct horse"), QStringLiteral("correct horse")};
         messages.answers = {true, true};
-        setup::passphraseCommand(keyFile(), nullptr, Now);
+        setup::passphraseCommand(keyFile(), nullptr, Now, QString());
         const QRegularExpression key(QStringLiteral("[A-Z2-7]{4}(-[A-Z2-7]{4}){7}"));
         const auto match = key.match(testsupport::pdfText(sheet()));
         return match.hasMatch() ? match.captured() : QString();
@@ -84,7 +85,7 @@ TEST_F(Passphrase, SettingOneAsksTwiceAndTheSavedSheetsKeyOpensTheBooks)
     prompt.answers = {QStringLiteral("short"), QStringLiteral("correct horse"), QStringLiteral("correct hose"),
                       QStringLiteral("correct horse"), QStringLiteral("correct horse")};
     messages.answers = {true, true};
-    setup::passphraseCommand(keyFile(), nullptr, Now);
+    setup::passphraseCommand(keyFile(), nullptr, Now, QString());
     ASSERT_TRUE(prompt.answers.isEmpty()) << messages.texts().join('|').toStdString();
     const QStringList texts = messages.texts();
     ASSERT_EQ(texts.size(), 6) << texts.join('|').toStdString();
@@ -92,7 +93,7 @@ TEST_F(Passphrase, SettingOneAsksTwiceAndTheSavedSheetsKeyOpensTheBooks)
     EXPECT_TRUE(texts[0].contains("Without the passphrase and without the recovery key the encrypted tables"));
     EXPECT_TRUE(texts[1].startsWith("A passphrase needs at least 8 characters"));
     EXPECT_EQ(texts[2], "The two passphrases differ. Please type them again.");
-    EXPECT_TRUE(texts[4].startsWith("Save the recovery sheet now?"));
+    EXPECT_TRUE(texts[4].startsWith("Save the recovery sheet as a PDF file now?"));
     EXPECT_TRUE(texts[5].startsWith("The recovery sheet is saved in"));
     EXPECT_EQ(dialogs, QStringList{"Save the recovery sheet"});
 
@@ -116,7 +117,7 @@ TEST_F(Passphrase, DecliningTheSheetIsAskedAgainInPlainWords)
 {
     prompt.answers = {QStringLiteral("correct horse"), QStringLiteral("correct horse")};
     messages.answers = {true, false, false, false, true};  // no sheet, no: go back, no sheet, yes: go on
-    setup::passphraseCommand(keyFile(), nullptr, Now);
+    setup::passphraseCommand(keyFile(), nullptr, Now, QString());
     const QStringList texts = messages.texts();
     ASSERT_EQ(texts.size(), 6) << texts.join('|').toStdString();
     EXPECT_TRUE(texts[3].startsWith("Go on without a recovery sheet?"));
@@ -134,7 +135,7 @@ TEST_F(Passphrase, ChangingAndRemovingAskForThePresentOneFirst)
     // A wrong present passphrase changes nothing.
     messages.clear();
     prompt.answers = {QStringLiteral("not it")};
-    setup::passphraseCommand(keyFile(), nullptr, Now);
+    setup::passphraseCommand(keyFile(), nullptr, Now, QString());
     EXPECT_EQ(messages.texts(), QStringList{"That is not the passphrase. Nothing was changed."});
     EXPECT_EQ(readBytes(keyFile()), sealed);
 
@@ -142,7 +143,7 @@ TEST_F(Passphrase, ChangingAndRemovingAskForThePresentOneFirst)
     messages.clear();
     prompt.answers = {recoveryKey, QStringLiteral("battery staple"), QStringLiteral("battery staple")};
     messages.answers = {true};
-    setup::passphraseCommand(keyFile(), nullptr, Now);
+    setup::passphraseCommand(keyFile(), nullptr, Now, QString());
     EXPECT_TRUE(messages.texts().last().startsWith("The passphrase is changed. Your recovery sheet stays valid."));
     data::forgetWrappingKeys();
     EXPECT_FALSE(data::opensKeyFile(keyFile(), QStringLiteral("correct horse")));
@@ -154,7 +155,7 @@ TEST_F(Passphrase, ChangingAndRemovingAskForThePresentOneFirst)
     messages.clear();
     prompt.answers = {QStringLiteral("battery staple")};
     messages.answers = {false, true};
-    setup::passphraseCommand(keyFile(), nullptr, Now);
+    setup::passphraseCommand(keyFile(), nullptr, Now, QString());
     EXPECT_EQ(messages.texts().last(), "The passphrase is removed.");
     EXPECT_TRUE(messages.texts()[1].contains("as plain text"));
     EXPECT_EQ(data::keyFileKind(keyFile()), data::KeyFileKind::Plain);
@@ -233,4 +234,19 @@ TEST_F(Passphrase, ARestoreAsksForTheBackupsPassphraseAndKeepsThisOne)
     EXPECT_EQ(modeOf(keyFile()), 0600);
     // The data that was there is kept with the key file that opens it, still sealed.
     EXPECT_EQ(data::keyFileKind(restored.folder + "/Zovidu.keys"), data::KeyFileKind::Sealed);
+}
+
+TEST_F(Passphrase, TheRecoverySheetIsOfferedOnThePrinterFirst)
+{
+    testsupport::TestPrintQueue queue;
+    ASSERT_TRUE(queue.ready());
+    messages.answers = {true};
+    setup::offerRecoverySheet(QStringLiteral("ABCD-EFGH-IJKL-MNOP-QRST-UVWX-YZ23-4567"), folder.path(), nullptr, Now,
+                              testsupport::TestPrintQueue::Name);
+    ASSERT_EQ(messages.texts().size(), 2) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(messages.texts()[0].startsWith("Print the recovery sheet on ZoviduTestPrinter now?"));
+    EXPECT_EQ(messages.texts()[1], "The recovery sheet was sent to ZoviduTestPrinter. Keep the paper safe.");
+    ASSERT_TRUE(queue.jobArrived());
+    EXPECT_TRUE(testsupport::pdfText(testsupport::TestPrintQueue::JobFile)
+                    .contains("ABCD-EFGH-IJKL-MNOP-QRST-UVWX-YZ23-4567"));
 }
