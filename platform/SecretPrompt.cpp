@@ -19,12 +19,14 @@ void setSecretPrompt(SecretPrompt* prompt) { g_current = prompt; }
 
 std::optional<QString> QtSecretPrompt::ask(const QString& caption, const QString& text)
 {
-    bool ok = false;
-    QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, text, QLineEdit::Password, QString(),
-                                          &ok, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    if (!ok)
+    QInputDialog box(QApplication::activeWindow(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    box.setWindowTitle(caption);
+    box.setLabelText(text);
+    box.setTextEchoMode(QLineEdit::Password);
+    box.setMinimumWidth(420);  // room for the caption in the title bar
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return typed;
+    return box.textValue();
 }
 
 std::optional<QString> ScriptedSecretPrompt::ask(const QString& caption, const QString& text)
