@@ -1,5 +1,7 @@
 #include "platform/SecretPrompt.h"
 
+#include "platform/Modal.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -24,7 +26,7 @@ std::optional<QString> QtSecretPrompt::ask(const QString& caption, const QString
     box.setLabelText(text);
     box.setTextEchoMode(QLineEdit::Password);
     box.setMinimumWidth(420);  // room for the caption in the title bar
-    if (box.exec() != QDialog::Accepted)
+    if (platform::execModal(box) != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
 }

@@ -20,7 +20,8 @@ public:
 SecretPrompt& secretPrompt();
 void setSecretPrompt(SecretPrompt* prompt);  // not owned; nullptr restores the real one
 
-// A box with a hidden line, modal to the active window.
+// A box with a hidden line, modal to the active window (shown through platform::execModal, so a
+// test's modal handler meets it too).
 class QtSecretPrompt : public SecretPrompt {
 public:
     std::optional<QString> ask(const QString& caption, const QString& text) override;
