@@ -17,6 +17,7 @@
 #include "app/Update.h"
 #include "contracts/Windows.h"
 #include "core/StartupValues.h"
+#include "data/KeyFile.h"
 #include "data/UpdateModule.h"
 #include "invoicing/GetInv.h"
 #include "invoicing/InvRegister.h"
@@ -26,6 +27,7 @@
 #include "platform/Launcher.h"
 #include "platform/Messages.h"
 #include "printing/PreviewInterface.h"
+#include "printing/PrinterList.h"
 #include "receivables/Expected.h"
 #include "receivables/Finance.h"
 #include "receivables/RegPayments.h"
@@ -43,11 +45,13 @@
 #include "setup/Company.h"
 #include "setup/Documentdata.h"
 #include "setup/LogoCopy.h"
+#include "setup/PassphraseCommand.h"
 #include "widgets/Form.h"
 #include "widgets/Mnemonics.h"
 #include "widgets/UpgradeMessages.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -173,6 +177,7 @@ void TfmStart::buildMenu()
     mnLogoIn = addCommand(mnSystem, "mnLogoIn", QStringLiteral("Logotype installation"), &TfmStart::mnLogoInClick);
     mnUpdate = addCommand(mnSystem, "mnUpdate", QStringLiteral("Update program"), &TfmStart::mnUpdateClick);
     mnBackup = addCommand(mnSystem, "mnBackup", QStringLiteral("Backup"), &TfmStart::mnBackupClick);
+    mnPassword = addCommand(mnSystem, "mnPassword", QStringLiteral("Password…"), &TfmStart::mnPasswordClick);
 
     mnHelp = heading("mnHelp", QStringLiteral("Help"));
     mnAbotZovidu = addCommand(mnHelp, "mnAbotZovidu", QStringLiteral("About Zovidu"), &TfmStart::mnAbotZoviduClick);
@@ -346,6 +351,12 @@ void TfmStart::mnBackupClick()
     app::CommandWindows windows;
     TfmBackup* backup = windows.keep(new TfmBackup(this), &fmBackup);
     windows.showModal(*backup);
+}
+
+void TfmStart::mnPasswordClick()
+{
+    setup::passphraseCommand(data::KeyFile::pathForDataFolder(core::startupValues().dataFolder), this,
+                             QDateTime::currentDateTime(), printing::systemDefaultPrinter());
 }
 
 void TfmStart::openRestore()

@@ -49,6 +49,7 @@ public:
     QAction* mnLogoIn;
     QAction* mnUpdate;
     QAction* mnBackup;
+    QAction* mnPassword;
     QMenu* mnHelp;
     QAction* mnAbotZovidu;
     QAction* mnHelptexts;
@@ -78,6 +79,7 @@ public slots:
     void mnCompanyClick();
     void mnLogoInClick();
     void mnBackupClick();
+    void mnPasswordClick();
     void mnSetupClick();
     void mnUpdateClick();
     void mnAbotZoviduClick();

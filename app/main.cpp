@@ -3,7 +3,11 @@
 #include "app/Application.h"
 #include "app/ProgramFolder.h"
 #include "app/Start.h"
+#include "app/StartPassphrase.h"
 
+#include "data/DataFolder.h"
+#include "data/KeyFile.h"
+#include "data/KeyWrap.h"
 #include "platform/Messages.h"
 
 #include <QDir>
@@ -13,6 +17,9 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +34,9 @@ std::unique_ptr<QLockFile> openProgramFolder(const QStringList& arguments)
         std::fprintf(stderr, "zovidu: %s\n", qPrintable(error));
         return nullptr;
     }
+    // A sealed key file opens before anything in the folder is written.
+    if (!app::unlockAtStart(data::KeyFile::pathInProgramFolder(choice.folder)))
+        return nullptr;
     try {
         app::prepareProgramFolder(choice.folder, app::sharedFilesFolder());
     } catch (const std::exception& e) {
@@ -38,6 +48,7 @@ std::unique_ptr<QLockFile> openProgramFolder(const QStringList& arguments)
         platform::messages().error(app::FolderInUseMessage.arg(QDir::toNativeSeparators(choice.folder)));
         return nullptr;
     }
+    data::tightenFileModes(choice.folder);
     QDir::setCurrent(choice.folder);
     return lock;
 }
@@ -46,6 +57,13 @@ std::unique_ptr<QLockFile> openProgramFolder(const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
+    // Every file and folder the program makes is its user's alone: tables, settings, backups,
+    // page files and temporary files.
+    ::umask(077);
+    // The table keys live in this process's memory: a crash must not leave them in a core file.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    data::prepareSecureMemory();
     app::Application application(argc, argv);
     const std::unique_ptr<QLockFile> folderLock = openProgramFolder(application.arguments().mid(1));
     if (!folderLock)

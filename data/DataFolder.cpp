@@ -13,7 +13,11 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace data {
@@ -40,6 +44,14 @@ void createTableFile(const QString& folder, const TableDef& def, const QString& 
     if (def.encrypted && password.isEmpty())
         throw EngineError(PasswordRequired,
                           QStringLiteral("Table \"%1\" is encrypted and needs a password").arg(def.name));
+
+    // The file is made owner-only before SQLite writes a byte (its journals take the same mode).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw EngineError(SqlError,
+                          QStringLiteral("Table \"%1\" cannot be created in \"%2\": %3")
+                              .arg(def.name, folder, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
 
     sqlite3* db = nullptr;
     const QByteArray file = path.toUtf8();
@@ -97,6 +109,7 @@ void createDataFolder(const QString& programFolder, const QMap<QString, int>& ve
 
     if (!QDir().mkpath(dataFolder))
         throw EngineError(TableNotFound, QStringLiteral("The folder \"%1\" cannot be created").arg(dataFolder));
+    ::chmod(QFile::encodeName(dataFolder).constData(), 0700);
     QString error;
     if (!KeyFile::createIfMissing(programFolder, &error))
         throw EngineError(SqlError, QStringLiteral("The key file cannot be written: %1").arg(error));
@@ -105,6 +118,27 @@ void createDataFolder(const QString& programFolder, const QMap<QString, int>& ve
         createTableFile(dataFolder, def, password);
     }
     syncToDisk(dataFolder);
+}
+
+void tightenFileModes(const QString& programFolder)
+{
+    auto setMode = [](const QString& path, mode_t mode) {
+        struct stat st;
+        const QByteArray name = QFile::encodeName(path);
+        // Only what is this user's own and looser than wanted; links are not followed.
+        if (::lstat(name.constData(), &st) == 0 && st.st_uid == ::getuid() && !S_ISLNK(st.st_mode)
+            && (st.st_mode & 0777 & ~mode) != 0)
+            ::chmod(name.constData(), st.st_mode & mode);
+    };
+    const QDir program(programFolder);
+    setMode(programFolder, 0700);
+    setMode(KeyFile::pathInProgramFolder(programFolder), 0600);
+    const QString dataFolder = program.filePath(QStringLiteral("Databases"));
+    setMode(dataFolder, 0700);
+    const QFileInfoList entries =
+        QDir(dataFolder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries)
+        setMode(entry.absoluteFilePath(), 0600);
 }
 
 }  // namespace data

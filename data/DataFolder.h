@@ -23,4 +23,9 @@ void createDataFolder(const QString& programFolder, const QMap<QString, int>& ve
 // PRAGMA key='<password>'. Refuses to overwrite an existing file.
 void createTableFile(const QString& folder, const TableDef& def, const QString& password = QString());
 
+// Takes every right of group and others from the program folder, the data folder, the key
+// file and the files of the data folder (made by older versions with modes like 0644), so
+// only the owner reads the books. Folders become at most 0700, files at most 0600.
+void tightenFileModes(const QString& programFolder);
+
 }  // namespace data

@@ -1,8 +1,8 @@
 #include "data/TableCheck.h"
 
 #include "data/KeyDerivation.h"
+#include "data/KeyFile.h"
 #include "data/Schema.h"
-#include "settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,17 +176,21 @@ TableReport checkTableFile(const QString& path, const QString& table, const QStr
 QList<TableReport> checkTables(const QString& folder, const QString& keyFile, CheckDepth depth)
 {
     const bool keysExist = QFileInfo(keyFile).isFile();
-    const settings::IniFile keys(keyFile);
+    const std::optional<TablePasswords> passwords = keysExist ? readTablePasswords(keyFile) : std::nullopt;
+    // A key file sealed with a passphrase that was not given: its tables cannot be tried.
+    const bool locked = keysExist && !passwords && keyFileKind(keyFile) == KeyFileKind::Sealed;
     QList<TableReport> faults;
     for (const TableDef& def : Schema::tables()) {
-        const QString password = keys.readString(QStringLiteral("Tables"), def.name, QString());
+        const QString password = passwords ? passwords->value(def.name) : QString();
         // The file name as the folder spells it (SQL names tables without regard to case).
         QString path = QDir(folder).filePath(def.name + QStringLiteral(".db"));
         if (!QFileInfo::exists(path))
             for (const QString& entry : QDir(folder).entryList({QStringLiteral("*.db")}, QDir::Files))
                 if (QFileInfo(entry).completeBaseName().compare(def.name, Qt::CaseInsensitive) == 0)
                     path = QDir(folder).filePath(entry);
-        const TableReport report = checkTableFile(path, def.name, password, keysExist, depth);
+        TableReport report = checkTableFile(path, def.name, password, keysExist, depth);
+        if (locked && report.fault == TableFault::WrongKey)
+            report.fault = TableFault::Locked;
         if (report.fault != TableFault::None)
             faults.append(report);
     }
@@ -206,6 +210,9 @@ QString describe(const TableReport& report)
     case TableFault::WrongKey:
         return QStringLiteral("%1: the key in Zovidu.keys does not open it (a key file of another installation, "
                               "or the file is damaged).")
+            .arg(what);
+    case TableFault::Locked:
+        return QStringLiteral("%1: it is encrypted and Zovidu.keys is sealed with a passphrase that was not given.")
             .arg(what);
     case TableFault::NotATable:
         return QStringLiteral("%1: the file is not a table of this program.").arg(what);

@@ -16,6 +16,7 @@ enum class TableFault {
     Missing,       // no file
     NoKeyFile,     // encrypted, and there is no key file
     WrongKey,      // encrypted, and the key file's key does not open it (or it is damaged)
+    Locked,        // encrypted, and the key file is sealed with a passphrase not given
     NotATable,     // the file is no table of the program
     NewerVersion,  // written by a newer version of the program
     Damaged,       // opens, but SQLite's integrity check finds faults

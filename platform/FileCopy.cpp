@@ -46,14 +46,15 @@ QString temporaryFor(const QString& target)
 }
 
 // Opens a new file for writing; -1 with errno set on failure.
-int createFile(const QString& path, bool ownerOnly)
+int createFile(const QString& path)
 {
     if (faulted(path) && g_fault->kind == ScopedDiskFault::Kind::ReadOnly) {
         errno = EROFS;
         return -1;
     }
     ::unlink(encoded(path).constData());  // a temporary file left by an earlier failure
-    return ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0644);
+    // The program's files hold the books: owner-only from the start.
+    return ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 }
 
 bool writeAll(int fd, const QString& path, const char* data, qint64 size)
@@ -123,7 +124,7 @@ CopiedFile copyFile(const QString& source, const QString& target, const ByteProg
         return result;
     }
     const QString temporary = temporaryFor(target);
-    const int out = createFile(temporary, false);
+    const int out = createFile(temporary);
     if (out < 0) {
         result.error = systemError(errno);
         ::close(in);
@@ -168,7 +169,7 @@ CopiedFile copyFile(const QString& source, const QString& target, const ByteProg
 QString writeFile(const QString& target, const QByteArray& bytes, bool ownerOnly)
 {
     const QString temporary = temporaryFor(target);
-    const int out = createFile(temporary, ownerOnly);
+    const int out = createFile(temporary);
     if (out < 0)
         return systemError(errno);
     if (ownerOnly)
@@ -210,7 +211,7 @@ QString makeFolder(const QString& path)
 {
     if (faulted(path) && g_fault->kind == ScopedDiskFault::Kind::ReadOnly)
         return systemError(EROFS);
-    if (::mkdir(encoded(path).constData(), 0755) != 0)
+    if (::mkdir(encoded(path).constData(), 0700) != 0)  // backups hold the books: owner only
         return systemError(errno);
     return QString();
 }

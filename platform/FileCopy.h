@@ -24,14 +24,16 @@ struct CopiedFile {
     bool ok() const { return error.isEmpty() && !cancelled; }
 };
 
+// Every file and folder made here is readable by its owner only (0600, folders 0700).
+
 // Copies `source` to `target`: the bytes go to a temporary file beside the target (a name
 // with a leading "." and the ending ".part"), are flushed to the disk, and that file is then
 // renamed over the target, which is replaced in one step. On failure or cancel the
 // temporary file is removed and the target is as it was.
 CopiedFile copyFile(const QString& source, const QString& target, const ByteProgress& progress = {});
 
-// Writes `bytes` to `target` the same way; `ownerOnly` gives the file mode 0600 before the
-// first byte is written.
+// Writes `bytes` to `target` the same way; `ownerOnly` sets the mode to exactly 0600 before
+// the first byte is written, whatever the process's mask.
 QString writeFile(const QString& target, const QByteArray& bytes, bool ownerOnly = false);
 
 // The SHA-256 and size of a file.

@@ -233,7 +233,10 @@ bool IniFile::updateFile(QString* errorText)
     QSaveFile out(m_path);
     out.setDirectWriteFallback(false);
     const QByteArray bytes = (bom ? Utf8Bom : QByteArray()) + serialize(merged);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    // Settings name the company and its bank: readable by the owner only, also when an older
+    // version left the file readable by others.
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || out.write(bytes) != bytes.size() || !out.commit()) {
         if (errorText)
             *errorText = out.errorString();
         return false;

@@ -1,6 +1,7 @@
 #include "setup/Backup.h"
 
 #include "core/StartupValues.h"
+#include "data/KeyFile.h"
 #include "platform/Commands.h"
 #include "platform/FileCopy.h"
 #include "platform/FileDialogs.h"
@@ -213,6 +214,8 @@ void TfmBackup::btnStartRestoreClick()
                                                      "in a safety copy beside the data folder.")
                                           .arg(QDir::toNativeSeparators(backup))))
         return;
+    if (!setup::openBackupKeys(backup))
+        return;
     rememberFolder();
     lbRestoreProgress->show();
     const setup::Outcome outcome =
@@ -227,6 +230,10 @@ void TfmBackup::btnStartRestoreClick()
     if (!outcome.folder.isEmpty())
         finished +=
             QStringLiteral("\n\nThe data you had before is kept in %1").arg(QDir::toNativeSeparators(outcome.folder));
+    if (data::keyFileKind(data::KeyFile::pathForDataFolder(core::startupValues().dataFolder))
+        == data::KeyFileKind::Sealed)
+        finished += QStringLiteral("\n\nThe key file is sealed with a passphrase: the program asks for it at the next "
+                                   "start.");
     platform::messages().information(finished);
     platform::messages().plain(QStringLiteral("Please close and restart the program!"));
     close();

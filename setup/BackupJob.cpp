@@ -3,7 +3,9 @@
 #include "data/KeyFile.h"
 #include "data/TableCheck.h"
 #include "platform/FileCopy.h"
+#include "platform/Messages.h"
 #include "platform/Progress.h"
+#include "platform/SecretPrompt.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace setup {
 
@@ -218,6 +221,43 @@ Outcome makeBackup(const QString& dataFolder, const QString& target, const QDate
     return Outcome{Outcome::Result::Done, finalFolder, {}};
 }
 
+QString backupKeyFile(const QString& backup)
+{
+    // The key file of a backup lies beside its tables; a copied program folder has it one up.
+    const QString beside = backup + QLatin1Char('/') + KeyFileName;
+    const QString above = QFileInfo(backup).absolutePath() + QLatin1Char('/') + KeyFileName;
+    return !QFileInfo::exists(beside) && QFileInfo::exists(above) ? above : beside;
+}
+
+bool openBackupKeys(const QString& backup)
+{
+    const QString keys = backupKeyFile(backup);
+    if (data::keyFileKind(keys) != data::KeyFileKind::Sealed || data::isUnlocked(keys))
+        return true;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const std::optional<QString> typed =
+            platform::secretPrompt().ask(QStringLiteral("Passphrase of the backup"),
+                                         QStringLiteral("This backup was made under another passphrase.\n"
+                                                        "Type the backup's passphrase, or its recovery key:"));
+        if (!typed)
+            return false;
+        switch (data::unlockKeyFile(keys, *typed)) {
+        case data::Unlock::Opened:
+            return true;
+        case data::Unlock::Unreadable:
+            platform::messages().error(
+                QStringLiteral("The key file of the backup in %1 is damaged.").arg(native(backup)));
+            return false;
+        case data::Unlock::Refused:
+            if (attempt < 3)
+                platform::messages().warning(QStringLiteral("That is not the backup's passphrase."));
+            break;
+        }
+    }
+    platform::messages().error(QStringLiteral("The backup's passphrase was wrong three times. Nothing was restored."));
+    return false;
+}
+
 QString findBackup(const QString& folder)
 {
     const QDir dir(folder);
@@ -245,11 +285,7 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
 {
     const QString data = QFileInfo(dataFolder).absoluteFilePath();
     const QString currentKeys = data::KeyFile::pathForDataFolder(data);
-    // The key file of a backup lies beside its tables; a copied program folder has it one up.
-    QString backupKeys = backup + QLatin1Char('/') + KeyFileName;
-    if (!QFileInfo::exists(backupKeys)
-        && QFileInfo::exists(QFileInfo(backup).absolutePath() + QLatin1Char('/') + KeyFileName))
-        backupKeys = QFileInfo(backup).absolutePath() + QLatin1Char('/') + KeyFileName;
+    const QString backupKeys = backupKeyFile(backup);
 
     // 1. The backup must be whole before anything is touched.
     const QList<data::TableReport> faults = data::checkTables(backup, backupKeys, data::CheckDepth::Integrity);
@@ -276,6 +312,13 @@ Outcome restoreBackup(const QString& backup, const QString& dataFolder, const QD
             && listed.value(KeyFileName) != QCryptographicHash::hash(newKeys, QCryptographicHash::Sha256))
             return failed(QStringLiteral("%1 of the backup is not the file that was backed up (its checksum differs).")
                               .arg(KeyFileName));
+        // A key file sealed with a passphrase stays sealed: the backup's keys go under this
+        // installation's passphrase, or the backup's sealed file comes as it is.
+        QString why;
+        const std::optional<QByteArray> installed = data::keyFileForRestore(currentKeys, backupKeys, &why);
+        if (!installed)
+            return failed(QStringLiteral("The backup in %1 cannot be restored: %2.").arg(native(backup), why));
+        newKeys = *installed;
     }
 
     // 2. A copy beside the data folder, read back.

@@ -16,6 +16,10 @@ namespace setup {
 // under the name "<name>.part" and renamed only once every copy is read back and every table
 // has passed SQLite's integrity check with its key, so a folder without ".part" is complete.
 //
+// With a passphrase set, the key file is copied sealed as it is: a backup is as safe as the
+// passphrase. A restore keeps this installation's passphrase when it has one (the backup's
+// keys are sealed under it); otherwise the backup's key file comes as it is.
+//
 // A restore is all or nothing: the backup is checked, copied into a folder beside the data
 // folder, and the two folders swap names in one step; the data that was there is kept as
 // "Databases-before-restore-YYYY-MM-DD-hhmm", with the key file that opens it.
@@ -48,6 +52,15 @@ Outcome makeBackup(const QString& dataFolder, const QString& target, const QDate
 // The backup that a restore from `folder` takes: the folder itself when it holds tables,
 // else its newest complete "Zovidu-backup-…" folder; empty when there is none.
 QString findBackup(const QString& folder);
+
+// The key file that belongs to a backup: beside its tables, or one folder up for a copied
+// program folder.
+QString backupKeyFile(const QString& backup);
+
+// When the backup's key file is sealed with a passphrase this program was not given, asks
+// for that passphrase (or the backup's recovery key) up to three times. True when the
+// backup's keys can be read.
+bool openBackupKeys(const QString& backup);
 
 // Restores a backup into the data folder (see above). On failure the data folder and the
 // key file are as they were.

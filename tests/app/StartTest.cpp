@@ -299,6 +299,7 @@ TEST_F(StartTest, MenuCaptionsInOrder)
                            "System>Logotype installation",
                            "System>Update program",
                            "System>Backup",
+                           "System>Password…",
                            "Help>About Zovidu",
                            "Help>Help texts",
                            "Help>Manual",

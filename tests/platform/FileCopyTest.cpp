@@ -85,6 +85,16 @@ TEST(FileCopy, FoldersSwapNamesAndAKeyFileIsWrittenForItsOwnerOnly)
 
     EXPECT_EQ(platform::writeFile(dir.filePath("Zovidu.keys"), "[Tables]\n", true), QString());
     EXPECT_EQ(QFile(dir.filePath("Zovidu.keys")).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    // Every file and folder made here is the owner's alone, whatever the source's mode.
+    write(dir.filePath("open.ini"), "x");
+    QFile(dir.filePath("open.ini"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
+    EXPECT_TRUE(platform::copyFile(dir.filePath("open.ini"), dir.filePath("copy.ini")).ok());
+    EXPECT_EQ(platform::writeFile(dir.filePath("list.txt"), "x"), QString());
+    EXPECT_EQ(platform::makeFolder(dir.filePath("backup")), QString());
+    for (const char* made : {"copy.ini", "list.txt", "backup"})
+        EXPECT_EQ(QFile(dir.filePath(made)).permissions() & 0x0077, 0) << made;
     EXPECT_EQ(platform::freeSpace(dir.filePath("not there")), -1);
     EXPECT_GT(platform::freeSpace(dir.path()), 0);
 }

@@ -92,6 +92,9 @@ TEST_F(IniFileTest, WritingLeavesNoTemporaryFileBehind)
     EXPECT_EQ(QDir(folder.dataFolder()).entryList({"ZoviduInv.ini*"}, QDir::Files | QDir::Hidden),
               QStringList{"ZoviduInv.ini"});
     EXPECT_EQ(read(), QByteArray("[Invoice]\nTerms=30\n"));
+    // Written by the owner for the owner, also over a file others could read.
+    EXPECT_EQ(QFile(path()).permissions() & 0x0077, 0);
+    EXPECT_TRUE(QFile(path()).permissions() & QFileDevice::WriteOwner);
 }
 
 TEST_F(IniFileTest, DatesInTheShortDateFormat)
