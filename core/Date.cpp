@@ -10,6 +10,11 @@ const qint64 kJulianDayZero = QDate(1899, 12, 30).toJulianDay();
 
 enum class Field { Day, Month, Year };
 
+// Two-digit years read as the century from this year on: 50 is 1950, 49 is 2049.
+constexpr int kTwoDigitYearsFrom = 1950;
+
+bool hasTwoDigitSpelling(int year) { return year >= kTwoDigitYearsFrom && year < kTwoDigitYearsFrom + 100; }
+
 // The order of day, month and year in a short date pattern.
 QList<Field> fieldOrder(const QString& pattern)
 {
@@ -54,7 +59,8 @@ QString Date::format(const QString& shortDateFormat) const
         } else if (c == QLatin1Char('M') && run <= 2) {
             out += run == 2 ? QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')) : QString::number(d.month());
         } else if (c == QLatin1Char('y')) {
-            if (run <= 2)
+            // A year that two digits would read back as another one keeps all four.
+            if (run <= 2 && hasTwoDigitSpelling(d.year()))
                 out += QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
             else
                 out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
@@ -113,7 +119,7 @@ std::optional<Date> Date::parse(const QString& text, const QString& shortDateFor
             break;
         case Field::Year:
             if (p.size() == 2)
-                year = value < 50 ? 2000 + value : 1900 + value;  // two-digit years: 1950..2049
+                year = value < kTwoDigitYearsFrom % 100 ? 2000 + value : 1900 + value;
             else if (p.size() == 4)
                 year = value;
             else

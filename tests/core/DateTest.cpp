@@ -40,6 +40,21 @@ TEST(Date, FormatsAndParsesShortDateFormats)
     EXPECT_EQ(Date::parse(QStringLiteral("7.3.2026"), QStringLiteral("dd.MM.yyyy")), date);
 }
 
+TEST(Date, TwoDigitYearPatternKeepsYearsItWouldMisreadInFull)
+{
+    struct Case {
+        int year;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1950, "1/2/50"}, {2049, "1/2/49"}, {1949, "1/2/1949"}, {2050, "1/2/2050"}, {202, "1/2/0202"}};
+    for (const Case& c : cases) {
+        const Date date = Date::fromYmd(c.year, 2, 1);
+        EXPECT_EQ(date.format(QStringLiteral("d/M/yy")), QString::fromLatin1(c.text)) << c.year;
+        EXPECT_EQ(Date::parse(QString::fromLatin1(c.text), QStringLiteral("d/M/yy")), date) << c.year;
+    }
+}
+
 TEST(Date, TextThatIsNoDateIsAnError)
 {
     for (const char* bad : {"", "abc", "2026-02-30", "2026-13-01", "2026-1-1-1", "2026/01/01", "26-1", "-2026-01-01",
