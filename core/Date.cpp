@@ -1,5 +1,7 @@
 #include "core/Date.h"
 
+#include "core/Clock.h"
+
 #include <QList>
 
 namespace core {
@@ -40,7 +42,7 @@ Date Date::fromYmd(int year, int month, int day) { return fromQDate(QDate(year, 
 
 Date Date::fromQDate(const QDate& date) { return Date(std::int32_t(date.toJulianDay() - kJulianDayZero)); }
 
-Date Date::today() { return fromQDate(QDate::currentDate()); }
+Date Date::today() { return clockToday(); }
 
 QDate Date::toQDate() const { return QDate::fromJulianDay(kJulianDayZero + m_day); }
 

@@ -1,4 +1,5 @@
 #include "core/Date.h"
+#include "core/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,23 @@ TEST(Date, TwoDigitYearPatternKeepsYearsItWouldMisreadInFull)
         EXPECT_EQ(date.format(QStringLiteral("d/M/yy")), QString::fromLatin1(c.text)) << c.year;
         EXPECT_EQ(Date::parse(QString::fromLatin1(c.text), QStringLiteral("d/M/yy")), date) << c.year;
     }
+}
+
+TEST(Date, TodayIsTheFixedDayWhileOneIsFixedAndTheClocksAfter)
+{
+    const Date before = Date::today();
+    {
+        const core::FixedToday leapDay(Date::fromYmd(2024, 2, 29));
+        EXPECT_EQ(Date::today(), Date::fromYmd(2024, 2, 29));
+        {
+            const core::FixedToday newYear(Date::fromYmd(2025, 1, 1));
+            EXPECT_EQ(Date::today(), Date::fromYmd(2025, 1, 1));
+        }
+        EXPECT_EQ(Date::today(), Date::fromYmd(2024, 2, 29));
+    }
+    // The system clock again (which may have passed midnight meanwhile).
+    EXPECT_GE(Date::today(), before);
+    EXPECT_LE(Date::today(), before.addDays(1));
 }
 
 TEST(Date, TextThatIsNoDateIsAnError)
