@@ -130,9 +130,10 @@ private:
         }
     }
 
-    // Every AND, OR, NOT and "(" can nest the condition one level deeper, in SQL and in this
-    // parser's own recursion. SQLite refuses conditions deeper than 1000 levels and a deep
-    // enough recursion would run out of stack, so a filter stops well before either.
+    // Every AND, OR, NOT and "(" can nest the SQL condition one level deeper, and this parser's
+    // own recursion too. SQLite's parser refuses somewhat over 40 levels of brackets (its stack
+    // holds 100 entries) and a deep enough recursion would run out of stack, so a filter stops
+    // before either; the windows' own filters use a handful.
     void countNesting()
     {
         if (++m_nesting > MaxNesting)
@@ -337,7 +338,7 @@ private:
     QString m_table;
     qsizetype m_pos = 0;
     Token m_token;
-    static constexpr int MaxNesting = 200;
+    static constexpr int MaxNesting = 30;
     int m_nesting = 0;
 };
 
