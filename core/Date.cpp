@@ -1,5 +1,7 @@
 #include "core/Date.h"
 
+#include "core/Clock.h"
+
 #include <QList>
 
 namespace core {
@@ -9,6 +11,11 @@ namespace {
 const qint64 kJulianDayZero = QDate(1899, 12, 30).toJulianDay();
 
 enum class Field { Day, Month, Year };
+
+// Two-digit years read as the century from this year on: 50 is 1950, 49 is 2049.
+constexpr int kTwoDigitYearsFrom = 1950;
+
+bool hasTwoDigitSpelling(int year) { return year >= kTwoDigitYearsFrom && year < kTwoDigitYearsFrom + 100; }
 
 // The order of day, month and year in a short date pattern.
 QList<Field> fieldOrder(const QString& pattern)
@@ -35,7 +42,7 @@ Date Date::fromYmd(int year, int month, int day) { return fromQDate(QDate(year, 
 
 Date Date::fromQDate(const QDate& date) { return Date(std::int32_t(date.toJulianDay() - kJulianDayZero)); }
 
-Date Date::today() { return fromQDate(QDate::currentDate()); }
+Date Date::today() { return clockToday(); }
 
 QDate Date::toQDate() const { return QDate::fromJulianDay(kJulianDayZero + m_day); }
 
@@ -54,7 +61,8 @@ QString Date::format(const QString& shortDateFormat) const
         } else if (c == QLatin1Char('M') && run <= 2) {
             out += run == 2 ? QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0')) : QString::number(d.month());
         } else if (c == QLatin1Char('y')) {
-            if (run <= 2)
+            // A year that two digits would read back as another one keeps all four.
+            if (run <= 2 && hasTwoDigitSpelling(d.year()))
                 out += QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
             else
                 out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
@@ -113,7 +121,7 @@ std::optional<Date> Date::parse(const QString& text, const QString& shortDateFor
             break;
         case Field::Year:
             if (p.size() == 2)
-                year = value < 50 ? 2000 + value : 1900 + value;  // two-digit years: 1950..2049
+                year = value < kTwoDigitYearsFrom % 100 ? 2000 + value : 1900 + value;
             else if (p.size() == 4)
                 year = value;
             else

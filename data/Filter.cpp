@@ -1,9 +1,12 @@
 #include "data/Filter.h"
 
+#include "core/SystemFormats.h"
 #include "data/CaseFold.h"
 #include "data/EngineError.h"
 #include "data/FieldValues.h"
 #include "data/Sqlite.h"
+
+#include <QStringList>
 
 namespace data {
 
@@ -91,13 +94,19 @@ private:
             m_token.kind = Tok::Number;
             m_token.text = m_text.mid(start, m_pos - start);
         } else if (c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('!')) {
-            QString op = c;
-            ++m_pos;
-            if (m_pos < m_text.size() && (m_text[m_pos] == QLatin1Char('=') || m_text[m_pos] == QLatin1Char('>'))
-                && c != QLatin1Char('=') && !(c == QLatin1Char('>') && m_text[m_pos] == QLatin1Char('>')))
-                op += m_text[m_pos++];
-            if (op == QLatin1String("!"))
-                error(QStringLiteral("unknown operator \"!\""));
+            // The comparisons SQL knows, the two-character ones first; "!=" is "<>".
+            static const QStringList operators{QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="),
+                                               QStringLiteral("!="), QStringLiteral("="),  QStringLiteral("<"),
+                                               QStringLiteral(">")};
+            QString op;
+            for (const QString& known : operators)
+                if (QStringView(m_text).mid(m_pos).startsWith(known)) {
+                    op = known;
+                    break;
+                }
+            if (op.isEmpty())
+                error(QStringLiteral("unknown operator \"%1\"").arg(c));
+            m_pos += op.size();
             if (op == QLatin1String("!="))
                 op = QStringLiteral("<>");
             m_token.kind = Tok::Op;
@@ -120,10 +129,21 @@ private:
         }
     }
 
+    // Every AND, OR, NOT and "(" can nest the SQL condition one level deeper, and this parser's
+    // own recursion too. SQLite's parser refuses somewhat over 40 levels of brackets (its stack
+    // holds 100 entries) and a deep enough recursion would run out of stack, so a filter stops
+    // before either; the windows' own filters use a handful.
+    void countNesting()
+    {
+        if (++m_nesting > MaxNesting)
+            error(QStringLiteral("more than %1 ANDs, ORs, NOTs and brackets").arg(MaxNesting));
+    }
+
     QString orExpr(std::vector<Value>& params)
     {
         QString left = andExpr(params);
         while (m_token.kind == Tok::Or) {
+            countNesting();
             advance();
             left = QStringLiteral("(%1 OR %2)").arg(left, andExpr(params));
         }
@@ -134,6 +154,7 @@ private:
     {
         QString left = unary(params);
         while (m_token.kind == Tok::And) {
+            countNesting();
             advance();
             left = QStringLiteral("(%1 AND %2)").arg(left, unary(params));
         }
@@ -143,10 +164,12 @@ private:
     QString unary(std::vector<Value>& params)
     {
         if (m_token.kind == Tok::Not) {
+            countNesting();
             advance();
             return QStringLiteral("(NOT %1)").arg(unary(params));
         }
         if (m_token.kind == Tok::LParen) {
+            countNesting();
             advance();
             const QString inner = orExpr(params);
             if (m_token.kind != Tok::RParen)
@@ -279,13 +302,19 @@ private:
             case FieldType::Text:
                 return Value(lit.text);
             case FieldType::Currency:
-                return Value(core::Money::fromDouble(d));
+                try {
+                    return Value(core::Money::fromDouble(d));
+                } catch (const core::MoneyOverflow&) {
+                    error(QStringLiteral("%1 is too large an amount for field \"%2\"").arg(lit.text, field.name));
+                }
             case FieldType::Float:
                 return Value(d);
-            default:
-                if (lit.text.contains(QLatin1Char('.')))
-                    return Value(d);
-                return Value(lit.text.toLongLong());
+            default: {
+                // A whole number past the 64-bit range still compares rightly as a double.
+                bool whole = false;
+                const qlonglong n = lit.text.toLongLong(&whole);
+                return whole ? Value(n) : Value(d);
+            }
             }
         }
         case Tok::String:
@@ -308,6 +337,8 @@ private:
     QString m_table;
     qsizetype m_pos = 0;
     Token m_token;
+    static constexpr int MaxNesting = 30;
+    int m_nesting = 0;
 };
 
 }  // namespace

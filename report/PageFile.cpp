@@ -1,5 +1,7 @@
 #include "report/PageFile.h"
 
+#include <limits>
+
 namespace report {
 
 namespace {
@@ -66,7 +68,7 @@ int ExtractPages(const QString& source, const QString& target, int from, int to)
     const int first = std::max(from, 1);
     const int last = std::min(to, reader.pageCount());
     PageFileWriter writer;
-    if (!writer.open(target, std::max(0, last - first + 1)))
+    if (!writer.open(target, last >= first ? last - first + 1 : 0))
         return PageFileUnwritable;
     QSizeF size;
     QByteArray picture;
@@ -85,15 +87,18 @@ int JoinPageFiles(const QStringList& sources, const QString& target)
         return PageFileNoTarget;
     if (sources.isEmpty())
         return PageFileNoSources;
-    int total = 0;
+    qint64 total = 0;
     for (const QString& source : sources) {
         PageFileReader reader;
         if (!reader.open(source))
             return PageFileUnreadable;
         total += reader.pageCount();
     }
+    // The count a page file can hold; sources that promise more cannot all be joined.
+    if (total > std::numeric_limits<qint32>::max())
+        return PageFileUnwritable;
     PageFileWriter writer;
-    if (!writer.open(target, total))
+    if (!writer.open(target, int(total)))
         return PageFileUnwritable;
     QSizeF size;
     QByteArray picture;

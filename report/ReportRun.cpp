@@ -1,5 +1,6 @@
 #include "report/ReportRun.h"
 
+#include "core/Date.h"
 #include "report/Band.h"
 #include "report/DataSource.h"
 #include "report/PageCanvas.h"
@@ -68,7 +69,7 @@ bool ReportRun::run()
         return false;
 
     m_pageSize = r.page.sizeMm();
-    m_date = r.printDate.isValid() ? r.printDate : QDate::currentDate();
+    m_date = r.printDate.isValid() ? r.printDate : core::Date::today().toQDate();
     DataSource* rows = r.source;
     if (rows)
         rows->first();

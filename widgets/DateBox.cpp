@@ -1,5 +1,6 @@
 #include "widgets/DateBox.h"
 
+#include "core/Date.h"
 #include "core/SystemFormats.h"
 #include "platform/Messages.h"
 #include "widgets/DbEdit.h"
@@ -63,7 +64,7 @@ void DateBox::chosen(const QDate& date)
 
 void DateBox::showCalendar()
 {
-    m_calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+    m_calendar->setSelectedDate(date().isValid() ? date() : core::Date::today().toQDate());
     m_popup->adjustSize();
     m_popup->move(mapToGlobal(QPoint(0, height())));
     m_popup->show();

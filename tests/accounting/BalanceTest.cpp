@@ -41,8 +41,8 @@ TEST_F(BalanceTest, CalculateShowsTheTenResultsWithALossInRed)
 {
     addBooks();
     TfmBalance w;
-    EXPECT_EQ(w.DateTimePicker1->date(), QDate(QDate::currentDate().year(), 1, 1));
-    EXPECT_EQ(w.DateTimePicker2->date(), QDate(QDate::currentDate().year(), 12, 31));
+    EXPECT_EQ(w.DateTimePicker1->date(), QDate(core::Date::today().year(), 1, 1));
+    EXPECT_EQ(w.DateTimePicker2->date(), QDate(core::Date::today().year(), 12, 31));
     setPeriod(*w.DateTimePicker1, *w.DateTimePicker2, "2025-01-01", "2025-01-31");
     w.btnCalc->click();
 

@@ -74,9 +74,9 @@ TEST_F(NoteSumsTest, ResultByStoredCodeAddsIncomeSubtractsExpenseAndIgnoresTheRe
               {thisYear(6, 1), 4020, "10", "Rent", " E"},  // blanks around the code do not matter
               {thisYear(6, 2), 4030, "99", "Odd", "i"},    // codes compare exactly
               {thisYear(6, 3), 1010, "500", "Cash", ""},   // a balance-sheet group has no code
-              {QDate(QDate::currentDate().year() - 1, 12, 31).toString(Qt::ISODate), 3010, "300", "Old", "I"}});
+              {QDate(core::Date::today().year() - 1, 12, 31).toString(Qt::ISODate), 3010, "300", "Old", "I"}});
     auto s = session();
-    const int year = QDate::currentDate().year();
+    const int year = core::Date::today().year();
     const accounting::Period present{Date::fromYmd(year, 1, 1), Date::fromYmd(year, 12, 31)};
     EXPECT_EQ(accounting::resultByTypeCode(*s, present), money("-210"));
     EXPECT_EQ(accounting::lastNoteDate(*s), Date::fromYmd(year, 12, 31));

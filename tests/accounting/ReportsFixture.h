@@ -59,10 +59,7 @@ struct Note {
 inline Date date(const QString& iso) { return Date::fromQDate(QDate::fromString(iso, Qt::ISODate)); }
 inline Money money(const char* text) { return *Money::parse(QLatin1String(text)); }
 // A date of the present year, as "yyyy-MM-dd".
-inline QString thisYear(int month, int day)
-{
-    return QDate(QDate::currentDate().year(), month, day).toString(Qt::ISODate);
-}
+inline QString thisYear(int month, int day) { return QDate(Date::today().year(), month, day).toString(Qt::ISODate); }
 
 // What one preview showed.
 struct Printout {

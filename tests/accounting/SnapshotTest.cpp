@@ -19,10 +19,7 @@ bool activate(QWidget& window)
     return active;
 }
 
-QString lastYear(int month, int day)
-{
-    return QDate(QDate::currentDate().year() - 1, month, day).toString(Qt::ISODate);
-}
+QString lastYear(int month, int day) { return QDate(core::Date::today().year() - 1, month, day).toString(Qt::ISODate); }
 
 TEST_F(SnapshotTest, AnEmptyBookSaysSoAndShowsZero)
 {

@@ -1,4 +1,5 @@
 #include "core/Date.h"
+#include "core/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,38 @@ TEST(Date, FormatsAndParsesShortDateFormats)
     // Lenient about leading zeros, strict about order and fields.
     EXPECT_EQ(Date::parse(QStringLiteral("03/07/2026"), QStringLiteral("M/d/yyyy")), date);
     EXPECT_EQ(Date::parse(QStringLiteral("7.3.2026"), QStringLiteral("dd.MM.yyyy")), date);
+}
+
+TEST(Date, TwoDigitYearPatternKeepsYearsItWouldMisreadInFull)
+{
+    struct Case {
+        int year;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1950, "1/2/50"}, {2049, "1/2/49"}, {1949, "1/2/1949"}, {2050, "1/2/2050"}, {202, "1/2/0202"}};
+    for (const Case& c : cases) {
+        const Date date = Date::fromYmd(c.year, 2, 1);
+        EXPECT_EQ(date.format(QStringLiteral("d/M/yy")), QString::fromLatin1(c.text)) << c.year;
+        EXPECT_EQ(Date::parse(QString::fromLatin1(c.text), QStringLiteral("d/M/yy")), date) << c.year;
+    }
+}
+
+TEST(Date, TodayIsTheFixedDayWhileOneIsFixedAndTheClocksAfter)
+{
+    const Date before = Date::today();
+    {
+        const core::FixedToday leapDay(Date::fromYmd(2024, 2, 29));
+        EXPECT_EQ(Date::today(), Date::fromYmd(2024, 2, 29));
+        {
+            const core::FixedToday newYear(Date::fromYmd(2025, 1, 1));
+            EXPECT_EQ(Date::today(), Date::fromYmd(2025, 1, 1));
+        }
+        EXPECT_EQ(Date::today(), Date::fromYmd(2024, 2, 29));
+    }
+    // The system clock again (which may have passed midnight meanwhile).
+    EXPECT_GE(Date::today(), before);
+    EXPECT_LE(Date::today(), before.addDays(1));
 }
 
 TEST(Date, TextThatIsNoDateIsAnError)

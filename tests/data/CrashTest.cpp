@@ -20,6 +20,9 @@ using data::Value;
 namespace {
 
 const char* const ChildVariable = "ZOVIDU_CRASH_CHILD";
+// The child says when each of its first saves is committed, and is killed only after these: so
+// every round adds saves, however slow the machine.
+constexpr int SavesBeforeKill = 2;
 
 // One save: a head whose total is its number of rows, the rows, and both statistics.
 void save(data::Session& session, Table& heads, Table& rows, Table& customers, Table& products, int rowCount)
@@ -79,8 +82,13 @@ TEST(DataCrashChild, SavesUntilKilled)
         t->open();
     std::printf("saving\n");
     std::fflush(stdout);
-    for (int i = 0;; ++i)
+    for (int i = 0;; ++i) {
         save(session, heads, rows, customers, products, 1 + i % 5);
+        if (i < SavesBeforeKill) {
+            std::printf("saved\n");
+            std::fflush(stdout);
+        }
+    }
 }
 
 TEST(DataCrash, KilledSavesAreWholeOrAbsent)
@@ -110,10 +118,13 @@ TEST(DataCrash, KilledSavesAreWholeOrAbsent)
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DataCrashChild.SavesUntilKilled"});
         ASSERT_TRUE(child.waitForStarted());
-        // Killed anywhere from its first save on: inside a save most of the time, since a
-        // save is mostly its commit.
-        while (!child.readAllStandardOutput().contains("saving") && child.state() == QProcess::Running)
+        // Killed anywhere after its first saves, however slow the machine: inside a save most
+        // of the time, since a save is mostly its commit.
+        QByteArray said;
+        while (said.count("saved") < SavesBeforeKill && child.state() == QProcess::Running) {
             child.waitForReadyRead(100);
+            said += child.readAllStandardOutput();
+        }
         QThread::msleep(random.bounded(1200));
         ASSERT_EQ(child.state(), QProcess::Running)
             << "the child stopped on its own: " << child.readAll().toStdString();

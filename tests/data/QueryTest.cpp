@@ -126,6 +126,29 @@ TEST_F(QueryTest, TableFiltersCompareMoneyAndBooleansInTheirStoredForms)
     EXPECT_EQ(numbers, QStringList({"1001", "1003"}));
 }
 
+TEST_F(QueryTest, FiltersThatAreNoComparisonOrPastTheFieldsRangeAreTheFiltersOwnError)
+{
+    data::Table heads(*session, "IHead");
+    heads.open();
+    const int all = heads.recordCount();
+    // Refused by the filter's reader, before SQL ever sees them: an amount past what money holds,
+    // an operator SQL does not know, and conditions nested deeper than SQLite would take.
+    for (const QString& bad : {QStringLiteral("Total > 99999999999999999999"), QStringLiteral("Total !> 5"),
+                               QString(QStringLiteral("NOT ").repeated(1000) + QStringLiteral("Total > 5"))}) {
+        try {
+            heads.setFilter(bad);
+            ADD_FAILURE() << bad.left(40).toStdString() << " was taken";
+        } catch (const data::EngineError& e) {
+            EXPECT_EQ(e.code(), data::InvalidFilter) << bad.left(40).toStdString();
+        }
+    }
+    // A whole number past 64 bits compares as the number it is, not as zero.
+    heads.setFilter("Reminder < 99999999999999999999 OR Reminder = NULL");
+    EXPECT_EQ(heads.recordCount(), all);
+    heads.setFilter("Reminder > 99999999999999999999");
+    EXPECT_EQ(heads.recordCount(), 0);
+}
+
 TEST_F(QueryTest, ParametersAreAlwaysData)
 {
     Query update(*session);

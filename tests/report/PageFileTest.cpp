@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace report;
 
 namespace {
@@ -76,7 +78,7 @@ TEST(PageFiles, ExtractKeepsTheRangeInOrder)
     struct Case {
         int from, to, count;
     };
-    for (const Case c : {Case{3, 2, 0}, Case{4, 99, 2}, Case{0, 1, 1}}) {
+    for (const Case c : {Case{3, 2, 0}, Case{4, 99, 2}, Case{0, 1, 1}, Case{INT_MIN, INT_MIN, 0}}) {
         SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
         ASSERT_EQ(ExtractPages(five.all, part, c.from, c.to), 0);
         ASSERT_TRUE(pages.loadPages(part));

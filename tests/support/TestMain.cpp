@@ -1,5 +1,7 @@
-// The main of every test program: a QApplication for the widgets, offscreen, and a fixed
-// set of system formats so no test depends on the machine's locale.
+// The main of every test program: a QApplication for the widgets, offscreen, a fixed set of
+// system formats so no test depends on the machine's locale, and today held at the day the
+// program started, so what a test expects of today cannot change when it runs past midnight.
+#include "core/Clock.h"
 #include "core/SystemFormats.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zovidu"));
     core::setSystemFormats(core::SystemFormats{});
+    const core::FixedToday today(core::Date::today());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
