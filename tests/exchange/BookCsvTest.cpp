@@ -156,7 +156,7 @@ TEST(InvoiceCsvTest, ACancelledExportLeavesNoHalfFile)
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("an older file\r\n"));
-    EXPECT_EQ(books.out.entryList(QDir::Files).size(), 1) << "a temporary file was left behind";
+    EXPECT_EQ(QDir(books.out.path()).entryList(QDir::Files).size(), 1) << "a temporary file was left behind";
 }
 
 TEST(InvoiceCsvTest, PaymentsAreTheInvoicesWithAPaymentDateInThePeriod)

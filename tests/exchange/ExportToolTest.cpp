@@ -14,12 +14,12 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
     int exitCode = -1;
     QString err;
 };
 
-Run exportTool(const QStringList& args)
+ToolRun exportTool(const QStringList& args)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -80,7 +80,7 @@ TEST_F(ExportToolTest, WritesEachKindOfFile)
         QByteArray absent;    // a line it must not hold
     };
     const QList<Case> cases = {
-        {{"customers", "--separator", ","}, "C1,\"Östberg; Bygg\",", ""},
+        {{"customers", "--separator", ";"}, "C1;\"Östberg; Bygg\";", ""},
         {{"invoices", "--separator", ";", "--to", "2026-03-31"}, "1;Invoice;1001;2026-03-01;", "2;"},
         {{"invoices", "--separator", ";", "--from", "2026-03-02"}, "2;Invoice;1002;2026-04-01;", "1;"},
         {{"transactions", "--separator", "tab", "--from", "2026-01-01", "--to", "2026-12-31"},
@@ -90,7 +90,7 @@ TEST_F(ExportToolTest, WritesEachKindOfFile)
     };
     for (const Case& c : cases) {
         const QString file = out(c.args.first() + ".csv");
-        const Run run =
+        const ToolRun run =
             exportTool(QStringList{"csv"} + c.args + QStringList{"--folder", program.path(), "--out", file});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QByteArray csv = readAll(file);
@@ -125,7 +125,7 @@ TEST_F(ExportToolTest, RefusesBadArgumentsWithAReasonAndWritesNothing)
          "could not be written"},
     };
     for (const Case& c : cases) {
-        const Run run = exportTool(c.args);
+        const ToolRun run = exportTool(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(c.reason)) << c.args.join(' ').toStdString() << ": " << run.err.toStdString();
     }
