@@ -13,6 +13,13 @@ const QString HeadColumns =
                    "h.\"Your reference\", h.\"Our reference\", h.Currency, h.Total");
 const QString RowColumns = QStringLiteral("r.Item, r.Code, r.Description, r.Qty, r.Unit, r.Price, r.Discount, r.Sum");
 
+// The heads with their rows (a head without rows once, its row columns empty).
+QString invoicesWithRows(const QString& condition, const QString& order)
+{
+    return QStringLiteral("SELECT %1, %2 FROM IHead h LEFT JOIN IRow r ON r.ID = h.ID WHERE %3 ORDER BY %4")
+        .arg(HeadColumns, RowColumns, condition, order);
+}
+
 // " AND <field> BETWEEN :From AND :To" for a period, nothing without one.
 QString periodCondition(const QString& field, const std::optional<Period>& period)
 {
@@ -29,19 +36,6 @@ void bindPeriod(data::Query& query, const std::optional<Period>& period)
 
 }  // namespace
 
-QList<qint64> invoicesOfPeriod(data::Session& session, const std::optional<Period>& period)
-{
-    data::Query query(session);
-    query.setSql(QStringLiteral("SELECT ID FROM IHead WHERE 1 = 1%1 ORDER BY \"Invoice date\", ID")
-                     .arg(periodCondition(QStringLiteral("\"Invoice date\""), period)));
-    bindPeriod(query, period);
-    query.open();
-    QList<qint64> ids;
-    for (; !query.eof(); query.next())
-        ids << query.value(0).toInt64();
-    return ids;
-}
-
 bool exportInvoices(data::Session& session, const QList<qint64>& ids, const QString& path, QChar separator,
                     QString* error, const ProgressStep& progress)
 {
@@ -51,9 +45,7 @@ bool exportInvoices(data::Session& session, const QList<qint64>& ids, const QStr
     try {
         // The rows of each invoice in the order they were added, as it prints them.
         data::Query invoice(session);
-        invoice.setSql(QStringLiteral("SELECT %1, %2 FROM IHead h LEFT JOIN IRow r ON r.ID = h.ID "
-                                      "WHERE h.ID = :ID ORDER BY r.rowid")
-                           .arg(HeadColumns, RowColumns));
+        invoice.setSql(invoicesWithRows(QStringLiteral("h.ID = :ID"), QStringLiteral("r.rowid")));
         bool header = true;
         qint64 done = 0;
         for (const qint64 id : ids) {
@@ -77,6 +69,32 @@ bool exportInvoices(data::Session& session, const QList<qint64>& ids, const QStr
             invoice.open();
             file.write(fieldNames(invoice));
         }
+    } catch (const data::EngineError& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return file.commit(error);
+}
+
+bool exportInvoicesOfPeriod(data::Session& session, const std::optional<Period>& period, const QString& path,
+                            QChar separator, QString* error, const ProgressStep& progress)
+{
+    CsvFileWriter file(path, separator);
+    if (!file.open(error))
+        return false;
+    try {
+        data::Query invoices(session);
+        invoices.setSql(
+            invoicesWithRows(QStringLiteral("1 = 1") + periodCondition(QStringLiteral("h.\"Invoice date\""), period),
+                             QStringLiteral("h.\"Invoice date\", h.ID, r.rowid")));
+        bindPeriod(invoices, period);
+        invoices.setStreamed(true);
+        invoices.open();
+        file.write(fieldNames(invoices));
+        qint64 done = 0;
+        if (!file.writeRows(invoices, done, progress, error))
+            return false;
     } catch (const data::EngineError& e) {
         if (error)
             *error = e.message();

@@ -22,12 +22,14 @@ namespace exchange {
 // columns. Values are in the forms of formatValue. The session needs the passwords of IHead
 // and IRow.
 
-// The IDs of the invoices dated in the period (every invoice without one), in date order.
-QList<qint64> invoicesOfPeriod(data::Session& session, const std::optional<Period>& period);
-
 // Writes the invoices of those IDs, in that order. `progress` counts invoices.
 bool exportInvoices(data::Session& session, const QList<qint64>& ids, const QString& path, QChar separator,
                     QString* error, const ProgressStep& progress = {});
+
+// Writes the invoices dated in the period (every invoice without one) in date order, in one
+// pass over the tables. `progress` counts lines.
+bool exportInvoicesOfPeriod(data::Session& session, const std::optional<Period>& period, const QString& path,
+                            QChar separator, QString* error, const ProgressStep& progress = {});
 
 // The registered payments: a record per invoice with a payment date (in the period, when one
 // is given), in payment date order, with what the payment left (Paid, Rest, Delay) beside the

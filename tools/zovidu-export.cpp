@@ -188,8 +188,7 @@ int exportCsv(const QStringList& args)
                                                                                   : exchange::Register::Products,
                                                out, separator, &error);
         else if (what == QLatin1String("invoices"))
-            written =
-                exchange::exportInvoices(session, exchange::invoicesOfPeriod(session, period), out, separator, &error);
+            written = exchange::exportInvoicesOfPeriod(session, period, out, separator, &error);
         else if (what == QLatin1String("payments"))
             written = exchange::exportPayments(session, period, out, separator, &error);
         else

@@ -121,14 +121,27 @@ TEST(InvoiceCsvTest, ChosenInvoicesAreWrittenInTheirOrderWithTheirRows)
 TEST(InvoiceCsvTest, InvoicesOfAPeriodAreThoseDatedInItInDateOrder)
 {
     Books books;
-    const qint64 march = books.add("IHead", {{"Invoice date", day(2026, 3, 31)}});
-    const qint64 january = books.add("IHead", {{"Invoice date", day(2026, 1, 1)}});
-    books.add("IHead", {{"Invoice date", day(2025, 12, 31)}});
-    const qint64 undated = books.add("IHead", {{"Document", "Invoice"}});
-    EXPECT_EQ(exchange::invoicesOfPeriod(*books.session, exchange::Period{day(2026, 1, 1), day(2026, 3, 31)}),
-              (QList<qint64>{january, march}));
-    EXPECT_EQ(exchange::invoicesOfPeriod(*books.session, std::nullopt).size(), 4);
-    EXPECT_EQ(exchange::invoicesOfPeriod(*books.session, std::nullopt).first(), undated);
+    const qint64 march = books.add("IHead", {{"Invoice no", "M"}, {"Invoice date", day(2026, 3, 31)}});
+    books.add("IRow", {{"ID", march}, {"Description", "March 1"}});
+    books.add("IRow", {{"ID", march}, {"Description", "March 2"}});
+    books.add("IHead", {{"Invoice no", "J"}, {"Invoice date", day(2026, 1, 1)}});
+    books.add("IHead", {{"Invoice no", "D"}, {"Invoice date", day(2025, 12, 31)}});
+    books.add("IHead", {{"Invoice no", "U"}});
+    const QString path = books.out.filePath("period.csv");
+    const auto numbersAndRows = [&] {
+        QStringList shown;
+        const QList<QStringList> records = readCsv(path, ',');
+        for (int i = 1; i < records.size(); ++i)
+            shown << records[i][2] + ":" + records[i][13];
+        return shown;
+    };
+    QString error;
+    ASSERT_TRUE(exchange::exportInvoicesOfPeriod(*books.session, exchange::Period{day(2026, 1, 1), day(2026, 3, 31)},
+                                                 path, ',', &error))
+        << error.toStdString();
+    EXPECT_EQ(numbersAndRows(), (QStringList{"J:", "M:March 1", "M:March 2"}));
+    ASSERT_TRUE(exchange::exportInvoicesOfPeriod(*books.session, std::nullopt, path, ',', &error));
+    EXPECT_EQ(numbersAndRows(), (QStringList{"U:", "D:", "J:", "M:March 1", "M:March 2"}));
 }
 
 // A cancelled or failed export leaves no file, and an older file of that name as it was.
