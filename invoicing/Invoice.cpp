@@ -1166,7 +1166,8 @@ void TfmInvoice::mnSavePdfClick()
 
 void TfmInvoice::mnMailClick()
 {
-    invoicing::mailInvoice(documentKind(), edInvNo->text(), invoicing::customerEmail(*m_customers, edCustNo->text()),
+    const QString number = edInvNo->text() == DesignInvoiceNo ? QString() : edInvNo->text();
+    invoicing::mailInvoice(documentKind(), number, invoicing::customerEmail(*m_customers, edCustNo->text()),
                            [this](const QString& file) { return writeInvoicePdf(file); });
 }
 

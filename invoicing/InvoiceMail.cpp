@@ -13,6 +13,8 @@ namespace invoicing {
 
 namespace {
 
+constexpr int MailProgramWaitMs = 15000;
+
 // "Invoice 2026-17.pdf": the attachment's name as the customer sees it, with only signs that
 // every file system and mail program takes.
 QString attachmentName(const QString& document, const QString& invoiceNo)
@@ -58,7 +60,9 @@ QString mailInvoice(const QString& document, const QString& invoiceNo, const QSt
                              QStringLiteral("--attach"), pdf};
     if (looksLikeAddress(address.trimmed()))
         arguments << address.trimmed();
-    if (!platform::startProgram(QStringLiteral("xdg-email"), arguments, folder.path()))
+    // xdg-email tries one mail program and browser after another before it gives up: on a busy
+    // machine that takes seconds.
+    if (!platform::startProgram(QStringLiteral("xdg-email"), arguments, folder.path(), MailProgramWaitMs))
         platform::messages().warning(QStringLiteral("No mail program could be opened. The invoice is saved as %1; "
                                                     "attach it to a mail yourself.")
                                          .arg(QDir::toNativeSeparators(pdf)));

@@ -16,6 +16,7 @@ TfmPeriod::TfmPeriod(QWidget* parent, const QString& caption, QDate from, QDate 
 {
     setObjectName(QStringLiteral("fmPeriod"));
     setWindowTitle(caption);
+    setMinimumWidth(320);  // room for the caption
     edFrom = new DateBox(this);
     edFrom->setObjectName(QStringLiteral("edFrom"));
     edFrom->setDate(from);
