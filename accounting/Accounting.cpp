@@ -8,18 +8,22 @@
 #include "data/Query.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "exchange/TransactionCsv.h"
 #include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
 #include "platform/Screen.h"
+#include "widgets/CsvExportCommand.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/ExitWatcher.h"
+#include "widgets/PeriodDialog.h"
 
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -71,6 +75,11 @@ TfmAccounting::TfmAccounting(QWidget* parent) : widgets::Form(parent)
     setHelpTopic(QStringLiteral("IDH_EnterTrans"));
     setHelpContext(43);
     mnAter = addBackItem(QStringLiteral("mnAter"));
+    QMenu* csv = menuBar()->addMenu(QStringLiteral("CSV"));
+    csv->setObjectName(QStringLiteral("mnCsv"));
+    mnCsvExport = csv->addAction(QStringLiteral("Export transactions to CSV…"));
+    mnCsvExport->setObjectName(QStringLiteral("mnCsvExport"));
+    connect(mnCsvExport, &QAction::triggered, this, &TfmAccounting::mnCsvExportClick);
     Hjlp1 = addHelpItem(QStringLiteral("Hjlp1"));
 
     // Created in tab order.
@@ -611,6 +620,18 @@ void TfmAccounting::RemoveIncompleteNotes()
                     "WHERE Note IS NULL OR Note = '' OR COALESCE(\"Sum\", 0) = 0 OR COALESCE(\"Group\", 0) = 0"});
     remove.execute();
     t.refresh();
+}
+
+void TfmAccounting::mnCsvExportClick()
+{
+    const auto period = widgets::askPeriod(this, QStringLiteral("Transactions to export"));
+    if (!period)
+        return;
+    const exchange::Period dates{core::Date::fromQDate(period->first), core::Date::fromQDate(period->second)};
+    widgets::exportCsv(this, QStringLiteral("transactions"), QStringLiteral("Transactions.csv"), 0,
+                       [&](const QString& path, QChar separator, QString* error, const exchange::ProgressStep& step) {
+                           return exchange::exportTransactions(*m_session, dates, path, separator, error, step);
+                       });
 }
 
 void TfmAccounting::FormClose()

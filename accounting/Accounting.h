@@ -51,6 +51,7 @@ public:
     widgets::DbGrid* gdNoteringar;
     QAction* mnAter;
     QAction* Hjlp1;
+    QAction* mnCsvExport;
 
     data::Table& table() { return *dbNoteringar; }
     // The colour a transaction is listed in, by its type code.
@@ -63,6 +64,9 @@ public:
     void btnRaderaClick();
     void btnVisaClick();
     void btnDelaClick();
+    // Writes the transactions of a period the user gives, with their group names, into a
+    // CSV file.
+    void mnCsvExportClick();
     void gdNoteringarCellClick();
     void edDatumExit();
     void dbedGruppExit();

@@ -118,4 +118,6 @@ QString formatNumber(double value)
     return s;
 }
 
+QChar listSeparator() { return current().decimalSeparator == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(','); }
+
 }  // namespace core

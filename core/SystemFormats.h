@@ -36,5 +36,8 @@ std::optional<core::Date> parseDate(const QString& text);
 // A decimal number in the system's number format ("12.5" or "12,5" by locale).
 std::optional<double> parseNumber(const QString& text);
 QString formatNumber(double value);
+// The separator offered for CSV files: a semicolon where the decimal separator is a comma (as
+// the spreadsheets of such locales expect), else a comma.
+QChar listSeparator();
 
 }  // namespace core

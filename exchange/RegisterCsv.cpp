@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -136,49 +135,23 @@ std::optional<data::Value> parseValue(const data::FieldDef& field, const QString
 bool exportRegister(data::Session& session, Register which, const QString& path, QChar separator, QString* error,
                     const ProgressStep& progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+    CsvFileWriter file(path, separator);
+    if (!file.open(error))
         return false;
-    }
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
     try {
         session.addTablePassword(registerTable(which));
         data::Table table(session, registerTable(which));
         table.open();
-        const QList<data::FieldDef>& fields = table.fieldDefs();
-        QStringList header;
-        for (const data::FieldDef& f : fields)
-            header << f.name;
-        out << csvRecord(header, separator);
+        file.write(fieldNames(table));
         qint64 done = 0;
-        for (table.first(); !table.eof(); table.next()) {
-            QStringList record;
-            for (int i = 0; i < fields.size(); ++i)
-                record << formatValue(fields[i], table.value(i));
-            out << csvRecord(record, separator);
-            if (progress && ++done % 256 == 0 && !progress(done)) {
-                file.cancelWriting();
-                if (error)
-                    *error = QStringLiteral("The export was cancelled; no file was written.");
-                return false;
-            }
-        }
+        if (!file.writeRows(table, done, progress, error))
+            return false;
     } catch (const data::EngineError& e) {
-        file.cancelWriting();
         if (error)
             *error = e.message();
         return false;
     }
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return file.commit(error);
 }
 
 ImportPreview previewImport(const QString& path, QChar separator, int records, bool guess)
@@ -225,7 +198,7 @@ QList<int> matchColumns(const QStringList& header, const data::TableDef& table)
 }
 
 ImportCheck checkImport(data::Session& session, Register which, const QString& path, QChar separator,
-                        const QList<int>& fieldOfColumn)
+                        const QList<int>& fieldOfColumn, const ProgressStep& progress)
 {
     ImportCheck check;
     QFile file(path);
@@ -249,6 +222,10 @@ ImportCheck checkImport(data::Session& session, Register which, const QString& p
     reader.next(record);  // the header
     QSet<QString> keysInFile;
     while (reader.next(record)) {
+        if (progress && !progress(file.pos())) {
+            check.cancelled = true;
+            return check;
+        }
         if (record.fields.size() == 1 && record.fields.first().isEmpty())
             continue;  // a blank line
         if (record.fields.size() != fieldOfColumn.size()) {
@@ -286,12 +263,14 @@ ImportCheck checkImport(data::Session& session, Register which, const QString& p
     return check;
 }
 
-int importRows(data::Session& session, Register which, const ImportCheck& check)
+std::optional<int> importRows(data::Session& session, Register which, const ImportCheck& check,
+                              const ProgressStep& progress)
 {
     session.addTablePassword(registerTable(which));
     data::Table table(session, registerTable(which));
     table.open();
     data::Session::Transaction transaction(session);
+    qint64 done = 0;
     for (const std::vector<data::Value>& row : check.rows) {
         table.append();
         for (int i = 0; i < int(row.size()); ++i)
@@ -299,6 +278,8 @@ int importRows(data::Session& session, Register which, const ImportCheck& check)
                 table.setFieldValue(i, row[i]);
         if (!table.post())
             throw data::EngineError(0, QStringLiteral("A row was refused; nothing was imported."));
+        if (progress && !progress(++done))
+            return std::nullopt;  // the transaction is rolled back as it goes
     }
     transaction.commit();
     return int(check.rows.size());

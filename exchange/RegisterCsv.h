@@ -5,6 +5,7 @@
 #include "data/Definitions.h"
 #include "data/Value.h"
 #include "exchange/Csv.h"
+#include "exchange/CsvFile.h"
 
 #include <QList>
 #include <QString>
@@ -33,9 +34,6 @@ QString registerTable(Register which);
 // value the field cannot hold.
 QString formatValue(const data::FieldDef& field, const data::Value& value);
 std::optional<data::Value> parseValue(const data::FieldDef& field, const QString& text, QString* reason);
-
-// Called with the rows done so far; false cancels.
-using ProgressStep = std::function<bool(qint64 done)>;
 
 // Writes the register to `path` through a temporary file renamed over it when complete, so a
 // failed or cancelled export leaves no half-written file. False with `error` set on failure.
@@ -66,16 +64,20 @@ struct RejectedLine {
 struct ImportCheck {
     std::vector<std::vector<data::Value>> rows;
     QList<RejectedLine> rejected;
-    QString error;  // the file could not be read at all
+    QString error;           // the file could not be read at all
+    bool cancelled = false;  // the check was cancelled: rows and rejected lines are not complete
 };
 
 // Reads the whole file and checks every line: a key given, not in the file twice, not in the
-// table yet; each value fits its field. Writes nothing.
+// table yet; each value fits its field. Writes nothing. `progress` is told the bytes of the
+// file read so far.
 ImportCheck checkImport(data::Session& session, Register which, const QString& path, QChar separator,
-                        const QList<int>& fieldOfColumn);
+                        const QList<int>& fieldOfColumn, const ProgressStep& progress = {});
 
 // Adds the checked rows in one transaction: all of them or, on any failure, none (the error is
-// thrown as data::EngineError). Returns the number of rows added.
-int importRows(data::Session& session, Register which, const ImportCheck& check);
+// thrown as data::EngineError). Returns the number of rows added; nothing when `progress`
+// (told the rows added so far) cancels, and then no row is added.
+std::optional<int> importRows(data::Session& session, Register which, const ImportCheck& check,
+                              const ProgressStep& progress = {});
 
 }  // namespace exchange

@@ -5,6 +5,7 @@
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "exchange/InvoiceCsv.h"
 #include "invoicing/EInvoiceFolder.h"
 #include "invoicing/InvoiceListing.h"
 #include "invoicing/InvoiceState.h"
@@ -13,6 +14,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
+#include "widgets/CsvExportCommand.h"
 #include "widgets/DbGrid.h"
 
 #include <QButtonGroup>
@@ -22,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -53,6 +57,11 @@ TfmInvRegister::TfmInvRegister(QWidget* parent) : widgets::Form(parent)
     setHelpTopic(QStringLiteral("IDH_Invoices"));
     setHelpContext(10);
     addBackItem();
+    QMenu* csv = menuBar()->addMenu(QStringLiteral("CSV"));
+    csv->setObjectName(QStringLiteral("mnCsv"));
+    mnCsvExport = csv->addAction(QStringLiteral("Export chosen invoices to CSV…"));
+    mnCsvExport->setObjectName(QStringLiteral("mnCsvExport"));
+    connect(mnCsvExport, &QAction::triggered, this, &TfmInvRegister::mnCsvExportClick);
     addHelpItem();
     buildControls();
     FormCreate();
@@ -355,6 +364,31 @@ void TfmInvRegister::btnEInvoicesClick()
         platform::messages().plain(message);
     else
         platform::messages().error(message);
+}
+
+void TfmInvRegister::mnCsvExportClick()
+{
+    const std::vector<data::Bookmark> chosen = selectedHeads();
+    if (chosen.empty()) {
+        platform::messages().plain(QStringLiteral("Choose the invoices to export in the list first."));
+        return;
+    }
+    QList<qint64> ids;
+    try {
+        const data::Bookmark here = m_heads->bookmark();
+        for (const data::Bookmark& head : chosen)
+            if (m_heads->gotoBookmark(head))
+                ids << m_heads->fieldByName(QStringLiteral("ID")).asInt();
+        if (m_heads->bookmarkValid(here))
+            m_heads->gotoBookmark(here);
+    } catch (const data::EngineError& e) {
+        platform::messages().error(e.message());
+        return;
+    }
+    widgets::exportCsv(this, QStringLiteral("invoices"), QStringLiteral("Invoices.csv"), ids.size(),
+                       [&](const QString& path, QChar separator, QString* error, const exchange::ProgressStep& step) {
+                           return exchange::exportInvoices(*m_session, ids, path, separator, error, step);
+                       });
 }
 
 void TfmInvRegister::FormClose()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -49,6 +50,7 @@ public:
     QPushButton* btnEInvoices;
     QLabel* lbInvRow;
     widgets::DbGrid* gdInvRow;
+    QAction* mnCsvExport;
 
     data::Table& heads() { return *m_heads; }
     data::Table& rows() { return *m_rows; }
@@ -63,6 +65,8 @@ public:
     void btnSkrivUtFakturaClick();
     // Writes the chosen printed invoices into a folder as e-invoices (hybrid PDFs).
     void btnEInvoicesClick();
+    // Writes the chosen invoices with their rows into a CSV file the user names.
+    void mnCsvExportClick();
 
 protected:
     void FormClose() override;

@@ -12,6 +12,7 @@
 #include "einvoice/Settlement.h"
 #include "invoicing/EInvoiceData.h"
 #include "invoicing/EInvoiceExport.h"
+#include "invoicing/InvoiceMail.h"
 #include "invoicing/InvoiceNumbering.h"
 #include "invoicing/InvoiceOutput.h"
 #include "invoicing/InvoiceRules.h"
@@ -91,6 +92,9 @@ TfmInvoice::TfmInvoice(QWidget* parent) : widgets::Form(parent)
     mnSavePdf = menuBar()->addAction(QStringLiteral("Save as PDF…"));
     mnSavePdf->setObjectName(QStringLiteral("mnSavePdf"));
     connect(mnSavePdf, &QAction::triggered, this, &TfmInvoice::mnSavePdfClick);
+    mnMail = menuBar()->addAction(QStringLiteral("Mail…"));
+    mnMail->setObjectName(QStringLiteral("mnMail"));
+    connect(mnMail, &QAction::triggered, this, &TfmInvoice::mnMailClick);
     addHelpItem();
 
     buildHead();
@@ -1157,11 +1161,23 @@ void TfmInvoice::mnSavePdfClick()
     QString file = *path;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".pdf");
+    writeInvoicePdf(file);
+}
+
+void TfmInvoice::mnMailClick()
+{
+    const QString number = edInvNo->text() == DesignInvoiceNo ? QString() : edInvNo->text();
+    invoicing::mailInvoice(documentKind(), number, invoicing::customerEmail(*m_customers, edCustNo->text()),
+                           [this](const QString& file) { return writeInvoicePdf(file); });
+}
+
+bool TfmInvoice::writeInvoicePdf(const QString& file)
+{
     try {
         settleRows();
     } catch (const std::exception& e) {
         reportEngineError(e);
-        return;
+        return false;
     }
     invoicing::InvoicePrintValues values;
     values.documentKind = documentKind();
@@ -1187,11 +1203,13 @@ void TfmInvoice::mnSavePdfClick()
                                                                InvoiceTotal, m_rounding);
         if (!plainBecause.isEmpty())
             platform::messages().plain(plainBecause);
+        return true;
     } catch (const einvoice::Problem& problem) {
         platform::messages().error(problem.message());
     } catch (const std::exception& e) {
         reportEngineError(e);
     }
+    return false;
 }
 
 bool TfmInvoice::FormCloseQuery()

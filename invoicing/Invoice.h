@@ -75,6 +75,7 @@ public:
     QPushButton* btnCustomers;
     QPushButton* btnTaxes;
     QAction* mnSavePdf;
+    QAction* mnMail;
 
     // --- rows and total
     widgets::DbGrid* gdInvoiceRows;
@@ -129,6 +130,11 @@ public:
     void edCustNoKeyDown(QKeyEvent* event);
     void edCustNoMouseDown(QMouseEvent* event);
     void mnSavePdfClick();
+    // The invoice as a PDF in the user's mail program, addressed to the customer.
+    void mnMailClick();
+    // The invoice as it stands as a PDF (the e-invoice one where it can be); false when the
+    // user was told why there is none.
+    bool writeInvoicePdf(const QString& file);
     void LockEditing();
     void UnlockEditing();
     void EmptyHead();

@@ -16,11 +16,9 @@ ProgramStarter& starter()
     static ProgramStarter s;
     return s;
 }
-constexpr int waitForStatusMs = 4000;
-
 }  // namespace
 
-bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder)
+bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder, int waitMs)
 {
     if (starter())
         return starter()(program, arguments, workingFolder);
@@ -38,7 +36,7 @@ bool startProgram(const QString& program, const QStringList& arguments, const QS
             QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"), status.fileName(), program} + arguments,
             workingFolder))
         return false;
-    const QDeadlineTimer deadline(waitForStatusMs);
+    const QDeadlineTimer deadline(waitMs);
     while (!deadline.hasExpired()) {
         QFile result(status.fileName());
         if (result.open(QIODevice::ReadOnly)) {

@@ -13,8 +13,10 @@ namespace platform {
 // seconds: one that ends in that time with a failure status (xdg-open finding no program
 // for the file) counts as not started, like one that cannot be found; one that ends well or
 // is still running (a viewer showing the file) counts as started and keeps running on its
-// own. Tests replace the starter to see what would be run.
-bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder);
+// own. Tests replace the starter to see what would be run. `waitMs` is how long a failure is
+// waited for (a slow opener, as xdg-email trying program after program, needs longer).
+bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                  int waitMs = 4000);
 
 using ProgramStarter =
     std::function<bool(const QString& program, const QStringList& arguments, const QString& workingFolder)>;

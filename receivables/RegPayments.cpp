@@ -4,19 +4,24 @@
 #include "core/SystemFormats.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "exchange/InvoiceCsv.h"
 #include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "receivables/Payments.h"
+#include "widgets/CsvExportCommand.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
 #include "widgets/ExitWatcher.h"
+#include "widgets/PeriodDialog.h"
 #include "widgets/RefusedValue.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,6 +55,11 @@ TfmRegpayments::TfmRegpayments(QWidget* parent) : widgets::Form(parent)
     setHelpTopic(QStringLiteral("IDH_RegPayments"));
     setHelpContext(37);
     addBackItem()->setText(QStringLiteral("&Back"));
+    QMenu* csv = menuBar()->addMenu(QStringLiteral("CSV"));
+    csv->setObjectName(QStringLiteral("mnCsv"));
+    mnCsvExport = csv->addAction(QStringLiteral("Export payments to CSV…"));
+    mnCsvExport->setObjectName(QStringLiteral("mnCsvExport"));
+    connect(mnCsvExport, &QAction::triggered, this, &TfmRegpayments::mnCsvExportClick);
     addHelpItem();
 
     gdInvH = new widgets::DbGrid(panel());
@@ -256,6 +266,18 @@ void TfmRegpayments::gdInvHTitleClick(const QString& field)
                                          QStringLiteral("Invoice date"), QStringLiteral("Customer"),
                                          QStringLiteral("Due")};
     m_heads->setIndexName(ownOrder.contains(field) ? field : QStringLiteral("Invoice date"));
+}
+
+void TfmRegpayments::mnCsvExportClick()
+{
+    const auto period = widgets::askPeriod(this, QStringLiteral("Payments to export"));
+    if (!period)
+        return;
+    const exchange::Period dates{core::Date::fromQDate(period->first), core::Date::fromQDate(period->second)};
+    widgets::exportCsv(this, QStringLiteral("payments"), QStringLiteral("Payments.csv"), 0,
+                       [&](const QString& path, QChar separator, QString* error, const exchange::ProgressStep& step) {
+                           return exchange::exportPayments(*m_session, dates, path, separator, error, step);
+                       });
 }
 
 void TfmRegpayments::FormClose()

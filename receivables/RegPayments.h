@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLineEdit;
 class QPushButton;
 
@@ -48,6 +49,10 @@ public:
     void edDateExit();
     void btnRegisterClick();
     void gdInvHTitleClick(const QString& field);
+    // Writes the payments registered in a period the user gives into a CSV file.
+    void mnCsvExportClick();
+
+    QAction* mnCsvExport;
 
 protected:
     void FormClose() override;

@@ -5,9 +5,11 @@
 #include "data/Table.h"
 #include "platform/Commands.h"
 #include "platform/Messages.h"
+#include "platform/Progress.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -123,8 +125,14 @@ QList<int> TfmCsvImport::fieldOfColumn() const
 
 exchange::ImportCheck TfmCsvImport::check()
 {
-    exchange::ImportCheck result = exchange::checkImport(m_session, m_which, m_path, separator(), fieldOfColumn());
+    platform::Progress progress(QStringLiteral("Checking the file…"), QFileInfo(m_path).size());
+    exchange::ImportCheck result = exchange::checkImport(m_session, m_which, m_path, separator(), fieldOfColumn(),
+                                                         [&](qint64 bytes) { return progress.step(bytes); });
     lbRejected->clear();
+    if (result.cancelled) {
+        lbSummary->setText(QStringLiteral("The check was cancelled."));
+        return result;
+    }
     for (const exchange::RejectedLine& r : result.rejected)
         lbRejected->addItem(QStringLiteral("Line %1: %2").arg(r.line).arg(r.reason));
     if (!result.error.isEmpty())
@@ -141,6 +149,8 @@ void TfmCsvImport::btnCheckClick() { check(); }
 void TfmCsvImport::btnImportClick()
 {
     const exchange::ImportCheck result = check();
+    if (result.cancelled)
+        return;
     if (!result.error.isEmpty()) {
         platform::messages().error(result.error);
         return;
@@ -157,7 +167,14 @@ void TfmCsvImport::btnImportClick()
     if (!platform::messages().confirm(question))
         return;
     try {
-        m_imported = exchange::importRows(m_session, m_which, result);
+        platform::Progress progress(QStringLiteral("Importing…"), qint64(result.rows.size()));
+        const std::optional<int> added =
+            exchange::importRows(m_session, m_which, result, [&](qint64 rows) { return progress.step(rows); });
+        if (!added) {
+            platform::messages().information(QStringLiteral("The import was cancelled; nothing was added."));
+            return;
+        }
+        m_imported = *added;
     } catch (const data::EngineError& e) {
         platform::messages().error(QStringLiteral("Nothing was imported: %1").arg(e.message()));
         return;

@@ -7,34 +7,20 @@
 #include "platform/Modal.h"
 #include "platform/Progress.h"
 #include "registers/CsvImport.h"
+#include "widgets/CsvExportCommand.h"
 
 #include <QAction>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 
-QChar systemListSeparator()
-{
-    return core::systemFormats().decimalSeparator == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
-}
-
 void exportRegisterCsv(QWidget* window, data::Session& session, exchange::Register which)
 {
     const QString name = exchange::registerTable(which);
-    const std::optional<QString> path = platform::askSaveFileName(
-        window, QStringLiteral("Export %1 to CSV").arg(name.toLower()),
-        QDir::home().filePath(name + QStringLiteral(".csv")), QStringLiteral("CSV files (*.csv)"));
-    if (!path)
-        return;
-    platform::Progress progress(QStringLiteral("Exporting %1…").arg(name.toLower()), 0);
-    QString error;
-    if (!exchange::exportRegister(session, which, *path, systemListSeparator(), &error,
-                                  [&](qint64 done) { return progress.step(done); })) {
-        platform::messages().error(error);
-        return;
-    }
-    platform::messages().information(
-        QStringLiteral("The %1 are in %2.").arg(name.toLower(), QDir::toNativeSeparators(*path)));
+    widgets::exportCsv(window, name.toLower(), name + QStringLiteral(".csv"), 0,
+                       [&](const QString& path, QChar separator, QString* error, const exchange::ProgressStep& step) {
+                           return exchange::exportRegister(session, which, path, separator, error, step);
+                       });
 }
 
 void importRegisterCsv(QWidget* window, data::Session& session, exchange::Register which,
@@ -46,7 +32,7 @@ void importRegisterCsv(QWidget* window, data::Session& session, exchange::Regist
                                   QStringLiteral("CSV files (*.csv *.txt);;All files (*)"));
     if (!path)
         return;
-    TfmCsvImport dialog(window, session, which, *path, systemListSeparator());
+    TfmCsvImport dialog(window, session, which, *path, core::listSeparator());
     platform::execModal(dialog);
     if (dialog.imported() > 0 && afterImport)
         afterImport();

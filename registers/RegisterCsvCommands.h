@@ -21,10 +21,6 @@ class Session;
 void addRegisterCsvMenu(QMenuBar* menu, QAction* before, QWidget* window, data::Session& session,
                         exchange::Register which, std::function<void()> afterImport);
 
-// The list separator offered for a file: a semicolon where the decimal separator is a comma (as
-// the spreadsheets of such locales expect), else a comma.
-QChar systemListSeparator();
-
 void exportRegisterCsv(QWidget* window, data::Session& session, exchange::Register which);
 void importRegisterCsv(QWidget* window, data::Session& session, exchange::Register which,
                        const std::function<void()>& afterImport);

@@ -1,10 +1,17 @@
 // Writes data of a program folder to files, without a display, for scripts.
 //
 //   zovidu-export einvoice --folder DIR --invoice NO --out FILE.pdf|FILE.xml
+//   zovidu-export csv customers|products|invoices|payments|transactions --folder DIR --out FILE
+//                 [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--separator ,|;|tab]
 //
 // einvoice: the printed invoice NO as an electronic invoice (EN 16931): FILE.pdf is the
 // hybrid PDF (the invoice as it prints, PDF/A-3, with the invoice XML inside), FILE.xml the
-// XML alone. DIR is the program folder (with "Databases" and "Zovidu.keys") or its data
+// XML alone.
+// csv: a register, the invoices with their rows, the registered payments or the cash book's
+// transactions with their group names, as the windows' "Export to CSV…" writes them. --from
+// and --to limit invoices (by invoice date), payments (by payment date) and transactions to a
+// period (either end may be left open); the separator is the locale's list separator unless
+// given. DIR is the program folder (with "Databases" and "Zovidu.keys") or its data
 // folder. Exit code 0 only when the file was written; otherwise the reason on stderr.
 
 #include "core/Country.h"
@@ -13,6 +20,9 @@
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "einvoice/Settlement.h"
+#include "exchange/InvoiceCsv.h"
+#include "exchange/RegisterCsv.h"
+#include "exchange/TransactionCsv.h"
 #include "invoicing/EInvoiceExport.h"
 #include "settings/SettingsFiles.h"
 
@@ -23,10 +33,15 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace {
 
-const char kUsage[] = "usage: zovidu-export einvoice --folder DIR --invoice NO --out FILE.pdf|FILE.xml\n";
+const char kUsage[] =
+    "usage: zovidu-export einvoice --folder DIR --invoice NO --out FILE.pdf|FILE.xml\n"
+    "       zovidu-export csv customers|products|invoices|payments|transactions --folder DIR --out FILE\n"
+    "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--separator ,|;|tab]\n";
 
 int usage()
 {
@@ -92,6 +107,101 @@ int exportEInvoice(const QStringList& args)
     return 0;
 }
 
+// Every date a table can hold: the period of an end left open.
+exchange::Period everyDate()
+{
+    return {core::Date::fromDayNumber(std::numeric_limits<std::int32_t>::min()),
+            core::Date::fromDayNumber(std::numeric_limits<std::int32_t>::max())};
+}
+
+// A date as scripts write it, 2026-12-31; nothing for anything else.
+std::optional<core::Date> isoDate(const QString& text)
+{
+    const QString iso = QStringLiteral("yyyy-MM-dd");
+    const std::optional<core::Date> date = core::Date::parse(text, iso);
+    if (!date || date->format(iso) != text)
+        return std::nullopt;
+    return date;
+}
+
+int exportCsv(const QStringList& args)
+{
+    if (args.isEmpty())
+        return usage();
+    const QString what = args.first();
+    const QStringList kinds = {"customers", "products", "invoices", "payments", "transactions"};
+    if (!kinds.contains(what))
+        return fail(QStringLiteral("nothing called \"%1\" can be exported; choose one of %2")
+                        .arg(what, kinds.join(QStringLiteral(", "))));
+    QHash<QString, QString> o;
+    if (!readOptions(args.mid(1), {"--folder", "--out", "--from", "--to", "--separator"}, o) || !o.contains("--folder")
+        || !o.contains("--out"))
+        return usage();
+
+    const bool dated =
+        what == QLatin1String("invoices") || what == QLatin1String("payments") || what == QLatin1String("transactions");
+    if (!dated && (o.contains("--from") || o.contains("--to")))
+        return fail(
+            QStringLiteral("--from and --to apply to invoices, payments and transactions, not to %1").arg(what));
+    std::optional<exchange::Period> period;
+    if (o.contains("--from") || o.contains("--to")) {
+        period = everyDate();
+        for (const auto& [option, end] : {std::pair{"--from", &period->from}, std::pair{"--to", &period->to}}) {
+            if (!o.contains(option))
+                continue;
+            const std::optional<core::Date> date = isoDate(o.value(option));
+            if (!date)
+                return fail(
+                    QStringLiteral("%1 \"%2\" is not a date of the form 2026-12-31").arg(option, o.value(option)));
+            *end = *date;
+        }
+        if (period->to < period->from)
+            return fail(QStringLiteral("--from %1 is after --to %2").arg(o.value("--from"), o.value("--to")));
+    }
+
+    QChar separator = core::listSeparator();
+    if (o.contains("--separator")) {
+        const QString given = o.value("--separator");
+        if (given == QLatin1String("tab"))
+            separator = QLatin1Char('\t');
+        else if (given.size() == 1 && !given.front().isLetterOrNumber() && given != QLatin1String("\"")
+                 && !given.front().isSpace())
+            separator = given.front();
+        else
+            return fail(
+                QStringLiteral("--separator must be one sign such as , or ; or the word tab, not \"%1\"").arg(given));
+    }
+
+    const QString dataFolder = dataFolderOf(o.value("--folder"));
+    if (!QFileInfo(dataFolder + QStringLiteral("/Customers.db")).exists())
+        return fail(QStringLiteral("no tables in %1").arg(QDir::toNativeSeparators(dataFolder)));
+    const QString out = o.value("--out");
+    QString error;
+    bool written = false;
+    try {
+        data::Session session(QStringLiteral("sExport"), dataFolder);
+        for (const char* table : {"Customers", "Products", "IHead", "IRow"})
+            session.addTablePassword(QString::fromLatin1(table));
+        if (what == QLatin1String("customers") || what == QLatin1String("products"))
+            written = exchange::exportRegister(session,
+                                               what == QLatin1String("customers") ? exchange::Register::Customers
+                                                                                  : exchange::Register::Products,
+                                               out, separator, &error);
+        else if (what == QLatin1String("invoices"))
+            written = exchange::exportInvoicesOfPeriod(session, period, out, separator, &error);
+        else if (what == QLatin1String("payments"))
+            written = exchange::exportPayments(session, period, out, separator, &error);
+        else
+            written = exchange::exportTransactions(session, period.value_or(everyDate()), out, separator, &error);
+    } catch (const data::EngineError& e) {
+        return fail(e.message());
+    }
+    if (!written)
+        return fail(error);
+    std::printf("Wrote %s\n", qPrintable(QDir::toNativeSeparators(out)));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -105,9 +215,10 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return usage();
 
-    // One entry per kind of export; a later "csv" fits beside "einvoice".
+    // One entry per kind of export.
     const QHash<QString, std::function<int(const QStringList&)>> subcommands = {
         {QStringLiteral("einvoice"), exportEInvoice},
+        {QStringLiteral("csv"), exportCsv},
     };
     const auto command = subcommands.find(args.first());
     if (command == subcommands.end())

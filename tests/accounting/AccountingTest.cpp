@@ -3,10 +3,16 @@
 #include "accounting/Accounting.h"
 #include "accounting/GetGroup.h"
 #include "contracts/Windows.h"
+#include "platform/FileDialogs.h"
+#include "widgets/DateBox.h"
 #include "widgets/DbEdit.h"
 #include "widgets/DbGrid.h"
+#include "widgets/PeriodDialog.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -490,3 +496,45 @@ TEST_F(TransactionEntryTest, ClosingRemovesRowsWithoutTextAmountOrGroup)
 }
 
 }  // namespace
+
+// "Export transactions to CSV…": the period asked first (a reversed one refused), then the
+// transactions of that period with their group names in the file the user names.
+TEST_F(TransactionEntryTest, CsvExportWritesTheTransactionsOfTheChosenPeriod)
+{
+    addTransactions({{"2024-03-01", "Sale; cash", 3010, "199.99", 1, "I"},
+                     {"2024-03-01", "Rent", 4010, "1200", 2, "E"},
+                     {"2024-04-01", "After", 3010, "1", 1, "I"}});
+    TfmAccounting& w = open();
+    const QString file = folder.path() + "/transactions.csv";
+    platform::ScopedFileDialogAnswer answer([&](const QString&) { return std::optional<QString>(file); });
+    int periodsAsked = 0;
+    onModal = [&](QDialog& dialog) {
+        auto* period = qobject_cast<widgets::TfmPeriod*>(&dialog);
+        if (!period)
+            return int(QDialog::Rejected);
+        ++periodsAsked;
+        period->edFrom->setDate(QDate(2024, 3, 31));
+        period->edTo->setDate(QDate(2024, 3, 1));
+        period->btnOk->click();  // reversed: refused, the window stays
+        EXPECT_EQ(period->result(), int(QDialog::Rejected));
+        period->edFrom->setDate(QDate(2024, 3, 1));
+        period->edTo->setDate(QDate(2024, 3, 31));
+        period->btnOk->click();
+        return period->result();
+    };
+    w.mnCsvExport->trigger();
+    EXPECT_EQ(periodsAsked, 1);
+    EXPECT_EQ(messages.texts().first(), QStringLiteral("The first date is after the last one."));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+              QStringLiteral("Date,IntraDay,Note,Group,Group name,Sum,Type\r\n"
+                             "2024-03-01,1,Sale; cash,3010,Sales,199.99,I\r\n"
+                             "2024-03-01,2,Rent,4010,Rent,1200.00,E\r\n"));
+
+    // Cancelled at the period: no file is asked for.
+    written.remove();
+    onModal = [](QDialog&) { return int(QDialog::Rejected); };
+    w.mnCsvExport->trigger();
+    EXPECT_FALSE(QFileInfo::exists(file));
+}

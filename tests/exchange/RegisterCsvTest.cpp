@@ -211,4 +211,38 @@ TEST(RegisterCsvTest, AFailedImportLeavesTheRegisterAsItWas)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// Cancelling the check or the import at any row leaves the register as it was.
+TEST(RegisterCsvTest, ACancelledImportAddsNothing)
+{
+    Books books;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("products.csv");
+    writeFile(file, "Code,Description\r\nP1,First\r\nP2,Second\r\nP3,Third\r\n");
+    data::Table products(*books.session, "Products");
+    books.session->addTablePassword("Products");
+    products.open();
+    const QList<int> columns = exchange::matchColumns({"Code", "Description"}, products.structure());
+
+    qint64 lastBytes = 0;
+    const exchange::ImportCheck stopped =
+        exchange::checkImport(*books.session, exchange::Register::Products, file, ',', columns, [&](qint64 bytes) {
+            lastBytes = bytes;
+            return false;
+        });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_GT(lastBytes, 0) << "progress counts the bytes read";
+
+    const exchange::ImportCheck check =
+        exchange::checkImport(*books.session, exchange::Register::Products, file, ',', columns);
+    ASSERT_FALSE(check.cancelled);
+    ASSERT_EQ(check.rows.size(), 3u);
+    EXPECT_EQ(
+        exchange::importRows(*books.session, exchange::Register::Products, check, [](qint64 rows) { return rows < 2; }),
+        std::nullopt);
+    EXPECT_EQ(books.count("Products"), 0) << "rows added before the cancel stayed";
+    EXPECT_EQ(exchange::importRows(*books.session, exchange::Register::Products, check, [](qint64) { return true; }),
+              3);
+    EXPECT_EQ(books.count("Products"), 3);
+}
+
 }  // namespace

@@ -9,9 +9,11 @@
 #include "data/Session.h"
 #include "data/Table.h"
 #include "invoicing/qrInvList.h"
+#include "platform/FileDialogs.h"
 #include "platform/Help.h"
 #include "platform/Messages.h"
 #include "platform/Modal.h"
+#include "platform/Progress.h"
 #include "platform/Screen.h"
 #include "printing/Preview.h"
 #include "printing/PreviewInterface.h"
@@ -24,6 +26,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -463,6 +467,55 @@ TEST_F(InvRegisterTest, InvoicesInTheMenuOpensTheRegister)
 }
 
 // --- The listing report
+
+// "Export chosen invoices to CSV…": the chosen heads with their rows, in the grid's order,
+// under a progress that can cancel, which leaves no file.
+TEST_F(InvRegisterTest, CsvExportWritesTheChosenInvoicesWithTheirRows)
+{
+    addHeads({{"Alpha", Jan(), true, std::nullopt, {{"A1", "Alpha one", 1, 10}, {"A2", "Alpha, \"two\"", 2, 3}}},
+              {"Bravo", Feb(), true, std::nullopt, {{"B1", "Bravo one", 1, 5}}},
+              {"Charlie", Mar(), false, std::nullopt, {}}});
+    TfmInvRegister& r = open();
+    QAction* command = r.findChild<QAction*>(QStringLiteral("mnCsvExport"));
+    ASSERT_TRUE(command);
+    const QString file = folder.path() + "/chosen.csv";
+    platform::ScopedFileDialogAnswer answer([&](const QString&) { return std::optional<QString>(file); });
+    platform::RecordingProgressService progress;
+    platform::ScopedProgressService progressScope(progress);
+
+    click(r.gdInvHead, 2);
+    click(r.gdInvHead, 0, Qt::ControlModifier);
+    progress.cancelAt = 1;
+    command->trigger();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(progress.captions, QStringList{"Exporting invoices…"});
+    EXPECT_EQ(progress.lastTotal, 2);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains("cancelled")) << messages.texts()[0].toStdString();
+
+    messages.clear();
+    progress.cancelAt = -1;
+    command->trigger();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(written.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("ID,Document,Invoice no,Invoice date,"));
+    EXPECT_TRUE(lines[1].contains(",No Alpha,2024-01-10,") && lines[1].endsWith(",A1,Alpha one,1,,10.00,,10.00"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(",A2,\"Alpha, \"\"two\"\"\",2,,3.00,,6.00")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(",No Charlie,2024-03-10,") && lines[3].endsWith(",,,,,,,,"))
+        << lines[3].toStdString();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.contains(QDir::toNativeSeparators(file)));
+
+    messages.clear();
+    click(r.gdInvHead, 0, Qt::ControlModifier);
+    click(r.gdInvHead, 2, Qt::ControlModifier);
+    ASSERT_TRUE(r.gdInvHead->selectionModel()->selectedRows().isEmpty());
+    command->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"Choose the invoices to export in the list first."});
+}
 
 namespace {
 

@@ -3,11 +3,17 @@
 #include "ReceivablesFixture.h"
 
 #include "data/Table.h"
+#include "platform/FileDialogs.h"
+#include "platform/Modal.h"
 #include "receivables/RegPayments.h"
 #include "support/Widgets.h"
 #include "widgets/DbEdit.h"
+#include "widgets/PeriodDialog.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 using namespace receivablestest;
@@ -253,3 +259,31 @@ TEST_F(RegPaymentsTest, AnEmptyListProposesNothingAndRegistersNothing)
 }
 
 }  // namespace
+
+// A payment registered in the window is in the file "Export payments to CSV…" writes for the
+// present year, the period it proposes.
+TEST_F(RegPaymentsTest, CsvExportListsThePaymentsOfThePeriod)
+{
+    addHeads({{.number = QStringLiteral("1001"), .total = m("800"), .due = daysAgo(12)},
+              {.number = QStringLiteral("1002"), .total = m("50")}});
+    auto w = open();
+    w->btnRegister->click();
+    const QString file = folder.path() + "/payments.csv";
+    platform::ScopedFileDialogAnswer answer([&](const QString&) { return std::optional<QString>(file); });
+    platform::ScopedModalHandler period([](QDialog& dialog) {
+        auto* asked = qobject_cast<widgets::TfmPeriod*>(&dialog);
+        EXPECT_TRUE(asked) << dialog.objectName().toStdString();
+        if (asked)
+            asked->btnOk->click();
+        return dialog.result();
+    });
+    w->mnCsvExport->trigger();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(written.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1001,Invoice,")));
+    EXPECT_TRUE(
+        lines[1].endsWith(QStringLiteral(",800.00,%1,0.00,12").arg(today().format(QStringLiteral("yyyy-MM-dd")))))
+        << lines[1].toStdString();
+}
