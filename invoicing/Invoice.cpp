@@ -448,7 +448,7 @@ void TfmInvoice::readSettings()
 void TfmInvoice::showLogo()
 {
     const QString folder = core::startupValues().dataFolder;
-    const QString logo = folder + QStringLiteral("/Logo.bmp");
+    const QString logo = settings::logoFilePath(folder);
     const QString standard = folder + QStringLiteral("/Standard.bmp");
     QPixmap picture(QFileInfo::exists(logo) ? logo : standard);
     imgLogo->setPixmap(picture);

@@ -252,7 +252,7 @@ TEST_F(CustOutTest, LayoutsPlaceEveryCaptionAndValue)
     TfmqrCustOutAddress addressForm;
     TfmqrCustOutAll allForm;
     const struct {
-        registers::RegisterListForm* form;
+        documents::RegisterListForm* form;
         const QList<Position>* positions;
         double detailHeight;
         double footerHeight;
