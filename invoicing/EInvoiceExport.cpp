@@ -12,7 +12,6 @@
 #include "invoicing/InvoiceRules.h"
 #include "invoicing/RowComputation.h"
 #include "invoicing/qrInvoiceM.h"
-#include "platform/SystemFormats.h"
 #include "report/DataSource.h"
 #include "report/PageOutput.h"
 #include "report/ReportPrinter.h"
@@ -153,11 +152,11 @@ SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, 
     rows.close();
     // Sums are never trusted from storage.
     recomputeRows(saved.rows);
-    core::Money total;
+    core::Money sumOfRows;
     for (const einvoice::Row& r : saved.rows)
-        total += r.sum.value_or(core::Money());
-    saved.invoiceTotal = v.documentKind == DocCreditInvoice ? -total : total;
-    v.totalText = platform::formatCurrency(rounding ? saved.invoiceTotal.roundedToUnits() : saved.invoiceTotal);
+        sumOfRows += r.sum.value_or(core::Money());
+    saved.invoiceTotal = invoiceTotal(v.documentKind, sumOfRows);
+    v.totalText = totalText(saved.invoiceTotal, rounding);
     return saved;
 }
 
