@@ -63,13 +63,22 @@ void copyRow(const data::Table& from, data::Table& to, const QStringList& fields
     to.post();
 }
 
+// A cancelled copy leaves the work table empty. It is committed so, not rolled back: a
+// rollback re-reads every table of the session, and the register's grid would lose the
+// user's choice.
+bool cancelled(data::Table& target, data::Session::Transaction& transaction)
+{
+    target.emptyTable();
+    transaction.commit();
+    return false;
+}
+
 }  // namespace
 
 bool PrintFile::fill(data::Table& source, const data::RowSelection& chosen, const QStringList& fields)
 {
     data::Table& target = *m_table;
-    // A large register takes a while: the copy shows its progress and can be cancelled,
-    // which leaves the work table as it was.
+    // A large register takes a while: the copy shows its progress and can be cancelled.
     if (!chosen.allRows) {
         const std::vector<data::Bookmark> rows = inCurrentOrder(source, chosen.marked);
         platform::Progress progress(Collecting, qint64(rows.size()));
@@ -80,7 +89,7 @@ bool PrintFile::fill(data::Table& source, const data::RowSelection& chosen, cons
             if (source.gotoBookmark(row))
                 copyRow(source, target, fields);
             if (!progress.step(++done))
-                return false;
+                return cancelled(target, transaction);
         }
         transaction.commit();
         target.first();
@@ -101,7 +110,7 @@ bool PrintFile::fill(data::Table& source, const data::RowSelection& chosen, cons
         if (!leftOut.contains(all.bookmark().id))
             copyRow(all, target, fields);
         if (!progress.step(++done))
-            return false;
+            return cancelled(target, transaction);
     }
     transaction.commit();
     target.first();
