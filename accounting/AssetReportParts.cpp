@@ -1,13 +1,10 @@
 #include "accounting/AssetReportParts.h"
 
-#include "core/StartupValues.h"
-#include "core/SystemFormats.h"
-#include "printing/ListReportParts.h"
+#include "documents/ListPage.h"
+#include "documents/ReportHead.h"
 #include "report/DataSource.h"
 #include "report/Report.h"
 #include "report/Units.h"
-
-#include <QFileInfo>
 
 namespace accounting {
 
@@ -15,85 +12,38 @@ namespace {
 
 constexpr double BandWidth = 175;
 constexpr double HeaderHeight = 31.8;
-constexpr double TitleTop = 4.0;
 constexpr double YearTop = 10.5;
-constexpr double CompanyTop = 4.0;
-constexpr double PrintedTop = 11.0;
-constexpr double PageTop = 17.5;
 
 constexpr double ValueLeft = 45;
 constexpr double DescriptionWidth = 55;
 constexpr double RowStep = 5;
 
-template <class T>
-T* boxed(T* element, double left, double width, report::Align alignment)
-{
-    element->left = left;
-    element->width = width;
-    element->alignment = alignment;
-    return element;
-}
-
 }  // namespace
 
 void setUpAssetsReport(report::Report& r, const QString& title)
 {
-    const core::StartupValues& values = core::startupValues();
-    r.title = title;
-    printing::useDefaultPrinterPaper(r.page);
-    r.page.margins = {25, double(values.topMargin), 10, double(values.bottomMargin)};
+    documents::setUpReportPage(r, title);
     r.bandWidthMm = BandWidth;
-    r.font = report::font(QStringLiteral("Arial"), 10);
-    r.dateFormat = core::systemFormats().shortDateFormat;
-    r.firstPageHeader = true;
-    r.lastPageFooter = true;
-    r.printIfEmpty = true;
 }
 
 AssetsPageHeader addAssetsPageHeader(report::Report& r, bool withYear)
 {
-    const core::StartupValues& values = core::startupValues();
     AssetsPageHeader header;
     report::Band* band = r.addBand(report::BandKind::PageHeader, HeaderHeight, QStringLiteral("PageHeaderBand1"));
     header.band = band;
     band->frame.bottom = true;
-    const double width = r.bandWidth();
 
-    const QString logo = values.dataFolder + QStringLiteral("/Logo.bmp");
-    if (QFileInfo::exists(logo))
-        band->addPicture(QStringLiteral("Logga"), 2.6, 4.0, 50.0, 24.9)->load(logo);
-
-    report::Label* title = band->addLabel(QStringLiteral("qrlbTitle"), QStringLiteral("Fixed assets"), 0, TitleTop);
-    title->font = report::font(QStringLiteral("Arial"), 12, report::Bold);
-    title->alignment = report::Align::Center;
-    title->alignToBand = true;
+    documents::addReportHeading(*band, QStringLiteral("qrlbTitle"), QStringLiteral("Fixed assets"));
     if (withYear) {
         // The caption and the year lean against the middle from both sides.
-        const double middle = width / 2;
-        boxed(band->addLabel(QStringLiteral("qrlbValuesYear"), QStringLiteral("Values year"), 0, YearTop), 0,
-              middle - 1, report::Align::Right);
-        header.psqrlbYear = boxed(band->addLabel(QStringLiteral("psqrlbYear"), QString(), 0, YearTop), middle + 1, 20,
-                                  report::Align::Left);
+        const double middle = r.bandWidth() / 2;
+        documents::placeInBox(
+            band->addLabel(QStringLiteral("qrlbValuesYear"), QStringLiteral("Values year"), 0, YearTop), 0, middle - 1,
+            report::Align::Right);
+        header.psqrlbYear = documents::placeInBox(band->addLabel(QStringLiteral("psqrlbYear"), QString(), 0, YearTop),
+                                                  middle + 1, 20, report::Align::Left);
     }
-
-    report::Label* company = band->addLabel(QStringLiteral("qrlbCompany"), values.company.name, 0, CompanyTop);
-    company->font = report::font(QStringLiteral("Arial"), 12);
-    company->alignment = report::Align::Right;
-    company->alignToBand = true;
-
-    // Fixed boxes at the right edge, wide enough for any short date and page count.
-    boxed(band->addLabel(QStringLiteral("qrlbPrinted"), QStringLiteral("Printed:"), 0, PrintedTop), width - 45, 20,
-          report::Align::Right);
-    boxed(band->addSystemData(QStringLiteral("qrsdDate"), report::SystemDataKind::Date, 0, PrintedTop), width - 24, 24,
-          report::Align::Left);
-    boxed(band->addLabel(QStringLiteral("qrlbPage"), QStringLiteral("Page"), 0, PageTop), width - 39, 20,
-          report::Align::Right);
-    boxed(band->addSystemData(QStringLiteral("qrsdPageNumber"), report::SystemDataKind::PageNumber, 0, PageTop),
-          width - 18.5, 6, report::Align::Center);
-    boxed(band->addLabel(QStringLiteral("qrlbOf"), QStringLiteral("of"), 0, PageTop), width - 12.5, 5,
-          report::Align::Center);
-    header.psqrlbPageAmount = boxed(band->addLabel(QStringLiteral("psqrlbPageAmount"), QString(), 0, PageTop),
-                                    width - 7, 7, report::Align::Left);
+    header.psqrlbPageAmount = documents::addCompanyDateAndPage(*band, documents::PageTotal::Written).pageAmount;
     return header;
 }
 

@@ -17,18 +17,14 @@ class Report;
 // part of their detail band, one asset's identity and start values.
 namespace accounting {
 
-// Upright on the default printer's paper (A4 when it names none), 175 mm bands between
-// margins of 25 mm left and 10 mm right, top and bottom from the printing settings; Arial
-// 10; the header on every page; printed also without assets.
+// The report page of documents::setUpReportPage with 175 mm bands.
 void setUpAssetsReport(report::Report& report, const QString& title);
 
-// The page header, 31.8 mm with a line along its bottom: the logotype "Logo.bmp" of the
-// data folder when it exists ("Logga", 50.0 × 24.9 mm at 2.6, 4.0), the title "Fixed assets"
-// centred at 4.0 mm in Arial 12 bold ("qrlbTitle"), with `withYear` "Values year" and the
-// year centred under it at 10.5 mm ("qrlbValuesYear", "psqrlbYear"); at the right the
-// company name in Arial 12 at 4.0 mm ("qrlbCompany"), "Printed:" and the print date at
-// 11.0 mm ("qrlbPrinted", "qrsdDate") and "Page" n "of" N at 17.5 mm ("qrlbPage",
-// "qrsdPageNumber", "qrlbOf", "psqrlbPageAmount").
+// The page header, 31.8 mm with a line along its bottom: the logotype and the title "Fixed
+// assets" ("qrlbTitle") of documents::addReportHeading, with `withYear` "Values year" and the
+// year centred under it at 10.5 mm ("qrlbValuesYear", "psqrlbYear"), and at the right the
+// company, the print date and "Page n of N" of documents::addCompanyDateAndPage, N written
+// by the report after counting its pages.
 struct AssetsPageHeader {
     report::Band* band = nullptr;
     report::Label* psqrlbYear = nullptr;

@@ -15,22 +15,15 @@ class SystemData;
 }  // namespace report
 
 // What the accounting reports (accounting report, custom report, daybook, ledger) share:
-// their page, the header with the period and "Page n of N", the profit/loss figure and
-// the preview.
+// the header with the period and "Page n of N", the profit/loss figure and the preview.
+// Their page is documents::setUpReportPage.
 namespace accounting {
 
-// Upright on the default printer's paper, margins 25 mm left and 10 mm right, top and
-// bottom from the printing settings; Arial 10.
-void setUpReportPage(report::Report& report, const QString& title);
-
 // The header of an accounting report, 31.8 mm with a line along its bottom: the logotype
-// "Logo.bmp" of the data folder when it exists ("Logga", 50.0 × 24.9 mm at 2.6, 4.0), the
-// heading centred at 4.0 mm in Arial 12 bold ("qrlbHeading"), an optional subheading
+// and the heading ("qrlbHeading") of documents::addReportHeading, an optional subheading
 // centred at 10.0 mm ("qrlbSubheading"), the period "from - to" centred at 16.5 mm around
-// the dash ("psqrlbFromDate", "qrlbDash", "psqrlbToDate"); at the right the company name
-// in Arial 12 at 4.0 mm ("qrlbCompany"), "Printed:" and the print date at 11.0 mm
-// ("qrlbPrinted", "qrsdDate") and "Page" n "of" N at 17.5 mm ("qrlbPage",
-// "qrsdPageNumber", "qrlbOf", "psqrlbPageAmount").
+// the dash ("psqrlbFromDate", "qrlbDash", "psqrlbToDate"), and at the right the company,
+// the print date and "Page n of N" of documents::addCompanyDateAndPage, N counted.
 struct PeriodHeader {
     report::Band* band = nullptr;
     report::Label* psqrlbFromDate = nullptr;

@@ -1,5 +1,7 @@
 #include "accounting/qrBalance.h"
 
+#include "documents/ListPage.h"
+
 namespace {
 
 // Columns of the lines and of the summary, in mm from the band's left edge. The sum of
@@ -29,7 +31,7 @@ report::TextElement* endingAt(report::TextElement* text, double right)
 TfmqrBalance::TfmqrBalance()
 {
     report::Report& r = m_report;
-    accounting::setUpReportPage(r, QStringLiteral("Accounting report"));
+    documents::setUpReportPage(r, QStringLiteral("Accounting report"));
     header = accounting::addPeriodHeader(r, report::BandKind::PageHeader, QStringLiteral("Accounting report"));
 
     QRGroup1 = r.addBand(report::BandKind::GroupHeader, 7.4, QStringLiteral("QRGroup1"));

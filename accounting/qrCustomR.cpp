@@ -1,5 +1,7 @@
 #include "accounting/qrCustomR.h"
 
+#include "documents/ListPage.h"
+
 namespace {
 
 constexpr double GroupLeft = 0;
@@ -17,7 +19,7 @@ report::TextElement* atRightEdge(report::TextElement* text)
 TfmqrCustomR::TfmqrCustomR()
 {
     report::Report& r = m_report;
-    accounting::setUpReportPage(r, QStringLiteral("Custom accounting report"));
+    documents::setUpReportPage(r, QStringLiteral("Custom accounting report"));
     header = accounting::addPeriodHeader(r, report::BandKind::Title, QStringLiteral("Custom accounting report"),
                                          QStringLiteral("(only selected groups)"));
 

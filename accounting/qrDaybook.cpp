@@ -1,5 +1,7 @@
 #include "accounting/qrDaybook.h"
 
+#include "documents/ListPage.h"
+
 namespace {
 
 constexpr double NumberWidth = 15;
@@ -12,7 +14,7 @@ constexpr double SumWidth = 35;
 TfmqrDaybook::TfmqrDaybook()
 {
     report::Report& r = m_report;
-    accounting::setUpReportPage(r, QStringLiteral("Daybook"));
+    documents::setUpReportPage(r, QStringLiteral("Daybook"));
     header = accounting::addPeriodHeader(r, report::BandKind::PageHeader, QStringLiteral("Daybook"));
 
     QRGroup1 = r.addBand(report::BandKind::GroupHeader, 7.4, QStringLiteral("QRGroup1"));

@@ -4,7 +4,7 @@
 #include "core/StartupValues.h"
 #include "core/SystemFormats.h"
 
-#include <QFileInfo>
+#include "documents/Logo.h"
 
 TfmqrGrouplist::TfmqrGrouplist(data::DataSet& groups) : m_rows(groups)
 {
@@ -22,9 +22,7 @@ TfmqrGrouplist::TfmqrGrouplist(data::DataSet& groups) : m_rows(groups)
 
     report::Band* header = r.addBand(report::BandKind::PageHeader, 30.0, QStringLiteral("PageHeaderBand1"));
     header->frame.bottom = true;
-    const QString logo = values.dataFolder + QStringLiteral("/Logo.bmp");
-    if (QFileInfo::exists(logo))
-        header->addPicture(QStringLiteral("Logga"), 0, 1.0, 50.0, 24.9)->load(logo);
+    documents::addLogo(*header, 0, 1.0, 50.0, 24.9);
     report::Label* title = header->addLabel(QStringLiteral("qrlbGroups"), QStringLiteral("Groups"), 0, 4.0);
     title->font = report::font(QStringLiteral("Arial"), 14, report::Bold);
     title->alignment = report::Align::Center;

@@ -1,5 +1,7 @@
 #include "accounting/qrLedger.h"
 
+#include "documents/ListPage.h"
+
 namespace {
 
 constexpr double NoteLeft = 25;
@@ -9,7 +11,7 @@ constexpr double NoteLeft = 25;
 TfmqrLedger::TfmqrLedger()
 {
     report::Report& r = m_report;
-    accounting::setUpReportPage(r, QStringLiteral("Ledger"));
+    documents::setUpReportPage(r, QStringLiteral("Ledger"));
     header = accounting::addPeriodHeader(r, report::BandKind::PageHeader, QStringLiteral("Ledger"));
 
     const QFont bold = report::font(QStringLiteral("Arial"), 10, report::Bold);

@@ -153,11 +153,11 @@ SavedInvoice loadSavedInvoice(data::Session& session, const QString& invoiceNo, 
     rows.close();
     // Sums are never trusted from storage.
     recomputeRows(saved.rows);
-    core::Money total;
+    core::Money sumOfRows;
     for (const einvoice::Row& r : saved.rows)
-        total += r.sum.value_or(core::Money());
-    saved.invoiceTotal = v.documentKind == DocCreditInvoice ? -total : total;
-    v.totalText = core::formatCurrency(rounding ? saved.invoiceTotal.roundedToUnits() : saved.invoiceTotal);
+        sumOfRows += r.sum.value_or(core::Money());
+    saved.invoiceTotal = invoiceTotal(v.documentKind, sumOfRows);
+    v.totalText = totalText(saved.invoiceTotal, rounding);
     return saved;
 }
 

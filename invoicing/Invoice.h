@@ -6,8 +6,10 @@
 #include "core/Date.h"
 #include "core/Money.h"
 #include "invoicing/InvoiceNumbering.h"
+#include "invoicing/InvoicePrint.h"
 #include "widgets/Form.h"
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -39,6 +41,10 @@ class DbGrid;
 //
 // Its tables share one session (one connection): the head, its rows and the statistics
 // of one print are written in one transaction, all or nothing.
+//
+// Invoice.cpp creates, opens and closes it; InvoiceEditorWindow.cpp builds its widgets,
+// InvoiceEditorHead.cpp, InvoiceEditorRows.cpp and InvoiceEditorSaving.cpp hold the head,
+// the rows and the saving, and InvoiceEditorCommands.cpp its buttons and menu commands.
 class TfmInvoice : public widgets::Form, public InvoiceEditorAccess {
     Q_OBJECT
 public:
@@ -135,6 +141,8 @@ public:
     // The invoice as it stands as a PDF (the e-invoice one where it can be); false when the
     // user was told why there is none.
     bool writeInvoicePdf(const QString& file);
+    // The number in the head, or nothing while it shows its caption.
+    QString typedInvoiceNo() const;
     void LockEditing();
     void UnlockEditing();
     void EmptyHead();
@@ -211,11 +219,16 @@ private:
     // A number that another saved invoice holds is never printed: with automatic numbers
     // (outside finance charging) the next free one replaces it; else it is refused (false).
     bool settleInvoiceNumber();
+    // The head as the editor shows it now, for the printed layout and the PDF.
+    invoicing::InvoicePrintValues printValues() const;
     core::Date invoiceDate() const;
     core::Date dueDate() const;
     void setInvoiceDate(core::Date date);
     void setDueDate(core::Date date);
     void reportEngineError(const std::exception& error);
+    // Runs a command of the window: an error it throws is shown by reportEngineError and
+    // ends only that command; a refused value (data::Abort) has been told already.
+    void runCommand(const std::function<void()>& command);
 
     std::unique_ptr<data::Session> m_session;
     std::unique_ptr<data::Table> m_TRow;

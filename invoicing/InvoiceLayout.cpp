@@ -10,28 +10,24 @@ namespace invoicing {
 
 InvoiceLayout::InvoiceLayout(const InvoiceLayoutDesign& design) : m_design(design)
 {
-    layout::setUpPage(m_report, design.paper, design.bandWidth);
+    documents::setUpPage(m_report, design.paper, design.bandWidth);
     m_report.firstPageHeader = false;
     m_report.lastPageFooter = true;
     m_report.printIfEmpty = true;
 
     report::Band* titleBand =
         m_report.addBand(report::BandKind::Title, design.titleHeight, QStringLiteral("TitleBand1"));
-    m_title = layout::addTitleElements(*titleBand, design.title);
+    m_title = documents::addTitleElements(*titleBand, design.title);
     addPageHeader();
     addColumnHeader();
     addDetail(design.codeWidth);
-    m_summary = layout::addSummary(m_report, design.summary);
-    m_footer = layout::addPageFooter(m_report, design.footer);
+    m_summary = documents::addSummary(m_report, design.summary);
+    m_footer = documents::addPageFooter(m_report, design.footer);
 
-    // The settings as they stand now: program setup may have changed them a moment ago.
-    layout::placeForEnvelope(m_title, design.envelope, core::startupValues().envelope);
+    documents::placeForCurrentEnvelope(m_title, design.envelope);
 
     m_report.beforePrint = [this](report::Report&, bool&) { QuickRepBeforePrint(); };
-    m_report.afterPrint = [this](report::Report&) {
-        if (afterPrint)
-            afterPrint();
-    };
+    documents::forwardAfterPrint(m_report, afterPrint);
 }
 
 InvoiceLayout::~InvoiceLayout() = default;
@@ -51,12 +47,12 @@ void InvoiceLayout::addColumnHeader()
     report::Band* band = m_report.addBand(report::BandKind::ColumnHeader, 7.1, QStringLiteral("ColumnHeaderBand1"));
     band->color = QColor(0xc0, 0xc0, 0xc0);  // silver
     band->frame.top = band->frame.left = band->frame.right = true;
-    layout::addColumnCaptions(*band, 2.2);
+    documents::addColumnCaptions(*band, 2.2);
 }
 
 void InvoiceLayout::addDetail(double codeWidth)
 {
-    namespace columns = layout::columns;
+    namespace columns = documents::columns;
     report::Band* band = m_report.addBand(report::BandKind::Detail, 6.4, QStringLiteral("DetailBand1"));
     band->frame.left = band->frame.right = true;
     band->addDataText(QStringLiteral("qrdbItem"), QStringLiteral("Item"), columns::Item, 0);
@@ -97,40 +93,28 @@ void InvoiceLayout::fill(const InvoicePrintValues& values, report::DataSource& r
     m_title.invoiceNo->caption = values.invoiceNo;
     m_title.dateValue->caption = core::formatDate(values.invoiceDate);
     m_title.dueValue->caption = core::formatDate(values.dueDate);
-    m_title.customer->caption = values.customerName;
-    const QString address[] = {values.addressLine1, values.addressLine2, values.addressLine3};
-    for (std::size_t i = 0; i < m_title.addressLines.size() && i < std::size(address); ++i)
-        m_title.addressLines[i]->caption = address[i];
+    documents::showAddress(m_title, values.customerName,
+                           {values.addressLine1, values.addressLine2, values.addressLine3});
     m_pageHeaderKind->caption = values.documentKind;
     m_pageHeaderNumber->caption = values.invoiceNo;
 
     m_summary.total->caption = values.totalText;
     m_summary.terms->caption = QString::number(values.terms);
-    layout::setFreeText(m_summary, values.freeText);
+    documents::setFreeText(m_summary, values.freeText);
 
-    const core::StartupValues& startup = core::startupValues();
-    layout::showLogoOrShortName(m_title, startup.dataFolder, startup.company.shortname);
-    layout::fillFooter(m_footer, startup.company, m_design.cityLine);
+    documents::showCompany(m_title, m_footer, m_design.cityLine);
 }
 
 void InvoiceLayout::QuickRepBeforePrint()
 {
-    // Captions print only beside a value.
-    const std::pair<report::Label*, report::Label*> captioned[] = {{m_title.yourRefCaption, m_title.yourRefValue},
-                                                                   {m_title.ourRefCaption, m_title.ourRefValue},
-                                                                   {m_title.custNoCaption, m_title.custNoValue}};
-    const QString values[] = {m_values.yourReference, m_values.ourReference, m_values.customerNo};
-    for (std::size_t i = 0; i < std::size(captioned); ++i) {
-        captioned[i].second->caption = values[i];
-        captioned[i].first->enabled = captioned[i].second->enabled = !values[i].isEmpty();
-    }
+    documents::showReferences(m_title, m_values.yourReference, m_values.ourReference, m_values.customerNo);
     if (!m_values.customerVatNo.isEmpty())
         m_title.custNoValue->caption += QStringLiteral("   VAT no. ") + m_values.customerVatNo;
 
     const bool receipt = m_title.invoice->caption == DocReceipt;
     m_title.dateCaption->caption = receipt ? QStringLiteral("Date:") : QStringLiteral("Invoice date:");
     m_title.dueCaption->enabled = m_title.dueValue->enabled = !receipt;
-    layout::showTerms(m_summary, !receipt);
+    documents::showTerms(m_summary, !receipt);
 
     // The last row gets its line under it: count the rows when the source does not know.
     m_rowCount = 0;

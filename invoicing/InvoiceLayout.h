@@ -2,7 +2,7 @@
 
 // The printed invoice: what the metric and US layouts share.
 
-#include "invoicing/InvoiceLayoutParts.h"
+#include "documents/DocumentParts.h"
 #include "invoicing/InvoicePrint.h"
 #include "report/Report.h"
 
@@ -19,12 +19,12 @@ struct InvoiceLayoutDesign {
     report::Paper paper;
     double bandWidth;
     double titleHeight;
-    layout::TitleDesign title;
-    layout::EnvelopeDesign envelope;
+    documents::TitleDesign title;
+    documents::EnvelopeDesign envelope;
     double codeWidth;  // the code column wraps a long code in this width
-    layout::SummaryDesign summary;
-    layout::FooterDesign footer;
-    layout::CityLineStyle cityLine;
+    documents::SummaryDesign summary;
+    documents::FooterDesign footer;
+    documents::CityLineStyle cityLine;
 };
 
 // A printed invoice, credit invoice or receipt: the title band with the customer's address
@@ -58,9 +58,9 @@ public:
     // editor marks the invoice printed here.
     std::function<void()> afterPrint;
 
-    const layout::TitleElements& title() const { return m_title; }
-    const layout::SummaryElements& summary() const { return m_summary; }
-    const layout::FooterElements& footer() const { return m_footer; }
+    const documents::TitleElements& title() const { return m_title; }
+    const documents::SummaryElements& summary() const { return m_summary; }
+    const documents::FooterElements& footer() const { return m_footer; }
 
 protected:
     explicit InvoiceLayout(const InvoiceLayoutDesign& design);
@@ -69,14 +69,14 @@ private:
     void addPageHeader();
     void addColumnHeader();
     void addDetail(double codeWidth);
-    void QuickRepBeforePrint();
+    void QuickRepBeforePrint();  // the captions beside values, the receipt's head, the row count
     void DetailBand1BeforePrint(report::Band& band);
 
     const InvoiceLayoutDesign m_design;
     report::Report m_report;
-    layout::TitleElements m_title;
-    layout::SummaryElements m_summary;
-    layout::FooterElements m_footer;
+    documents::TitleElements m_title;
+    documents::SummaryElements m_summary;
+    documents::FooterElements m_footer;
     report::Label* m_pageHeaderKind = nullptr;
     report::Label* m_pageHeaderNumber = nullptr;
     InvoicePrintValues m_values;

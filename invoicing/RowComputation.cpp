@@ -1,5 +1,8 @@
 #include "invoicing/RowComputation.h"
 
+#include "core/SystemFormats.h"
+#include "invoicing/InvoiceRules.h"
+
 namespace invoicing {
 
 using core::Money;
@@ -23,6 +26,16 @@ Money computeRow(RowAmounts& row, Money block)
     }
     row.sum = sum.isZero() ? std::nullopt : std::optional<Money>(sum);
     return block;
+}
+
+Money invoiceTotal(const QString& documentKind, Money sumOfRows)
+{
+    return documentKind == DocCreditInvoice ? -sumOfRows : sumOfRows;
+}
+
+QString totalText(Money total, bool rounding)
+{
+    return core::formatCurrency(rounding ? total.roundedToUnits() : total);
 }
 
 }  // namespace invoicing

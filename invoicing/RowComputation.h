@@ -30,4 +30,13 @@ bool isTaxRow(const QString& code, const QString& unit);
 // empty. Throws core::MoneyOverflow when a sum leaves the range.
 core::Money computeRow(RowAmounts& row, core::Money block);
 
+// The invoice's total from the sum of its rows' sums: negative on a credit invoice. The
+// editor adds the sums of its rows table in SQL, a saved invoice's export adds the sums it
+// recomputed; both come here.
+core::Money invoiceTotal(const QString& documentKind, core::Money sumOfRows);
+
+// The total as the editor shows it and the invoice prints it: in whole currency units when
+// the invoice settings' "Rounding" is on; the saved total is never rounded.
+QString totalText(core::Money total, bool rounding);
+
 }  // namespace invoicing

@@ -3,8 +3,8 @@
 #include "core/StartupValues.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "documents/ListPage.h"
 #include "printing/DataSetSource.h"
-#include "printing/ListReportParts.h"
 
 TfmqrInvList::TfmqrInvList()
 {
@@ -21,7 +21,7 @@ TfmqrInvList::TfmqrInvList()
 
     report::Report& r = m_report;
     r.title = QStringLiteral("From Invoice database");
-    printing::useDefaultPrinterPaper(r.page);
+    documents::useDefaultPrinterPaper(r.page);
     r.page.margins = {15, double(values.topMargin), 15, double(values.bottomMargin)};
     r.font = report::font(QStringLiteral("Arial"), 10);
     r.source = m_headSource.get();
@@ -33,7 +33,7 @@ TfmqrInvList::~TfmqrInvList() = default;
 void TfmqrInvList::buildBands()
 {
     report::Report& r = m_report;
-    printing::addListTitleBand(r, QStringLiteral("From Invoice database"), 6.3);
+    documents::addListTitleBand(r, QStringLiteral("From Invoice database"), 6.3);
 
     report::Band* head = r.addBand(report::BandKind::Detail, 7.4, QStringLiteral("DetailBand1"));
     head->addDataText(QStringLiteral("qrdbDocument"), QStringLiteral("Document"), 1.3, 0);

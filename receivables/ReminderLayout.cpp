@@ -6,31 +6,35 @@
 
 namespace receivables {
 
-namespace layout = invoicing::layout;
+documents::TitleDesign reminderTitle(documents::TitleDesign title, double dateValueLeft)
+{
+    title.dateValue.left = dateValueLeft;
+    title.dueCaption = title.dateCaption;
+    title.dueValue = title.dateValue;
+    return title;
+}
 
 ReminderLayout::ReminderLayout(const ReminderLayoutDesign& design) : m_design(design)
 {
-    layout::setUpPage(m_report, design.paper, design.bandWidth);
+    documents::setUpPage(m_report, design.paper, design.bandWidth);
     m_report.lastPageFooter = true;
 
     report::Band* titleBand =
         m_report.addBand(report::BandKind::Title, design.titleHeight, QStringLiteral("TitleBand1"));
-    m_title = layout::addTitleElements(*titleBand, design.title);
+    m_title = documents::addTitleElements(*titleBand, design.title);
     // A reminder is dated today and shows the due date with the invoice, not in its title.
     m_title.dateCaption->caption = QStringLiteral("Date:");
     m_title.dueCaption->enabled = m_title.dueValue->enabled = false;
     addDetail();
-    m_footer = layout::addPageFooter(m_report, design.footer);
+    m_footer = documents::addPageFooter(m_report, design.footer);
     m_footer.bankCaption->top = m_footer.bank->top = design.bankTop;
 
-    // The settings as they stand now: program setup may have changed them a moment ago.
-    layout::placeForEnvelope(m_title, design.envelope, core::startupValues().envelope);
+    documents::placeForCurrentEnvelope(m_title, design.envelope);
 
-    m_report.beforePrint = [this](report::Report&, bool&) { QuickRepBeforePrint(); };
-    m_report.afterPrint = [this](report::Report&) {
-        if (afterPrint)
-            afterPrint();
+    m_report.beforePrint = [this](report::Report&, bool&) {
+        documents::showReferences(m_title, m_values.yourReference, m_values.ourReference, m_values.customerNo);
     };
+    documents::forwardAfterPrint(m_report, afterPrint);
 }
 
 ReminderLayout::~ReminderLayout() = default;
@@ -71,10 +75,8 @@ void ReminderLayout::fill(const ReminderPrintValues& values)
     m_title.invoiceNo->caption = values.invoiceNo + QStringLiteral("-R") + number;
     m_report.title = m_title.invoice->caption + QLatin1Char(' ') + m_title.invoiceNo->caption;  // names the print job
     m_title.dateValue->caption = core::formatDate(values.printDate);
-    m_title.customer->caption = values.customerName;
-    const QString address[] = {values.addressLine1, values.addressLine2, values.addressLine3};
-    for (std::size_t i = 0; i < m_title.addressLines.size() && i < std::size(address); ++i)
-        m_title.addressLines[i]->caption = address[i];
+    documents::showAddress(m_title, values.customerName,
+                           {values.addressLine1, values.addressLine2, values.addressLine3});
 
     m_invoiceNo->caption = values.invoiceNo;
     m_invoiceDate->caption = core::formatDate(values.invoiceDate);
@@ -82,23 +84,8 @@ void ReminderLayout::fill(const ReminderPrintValues& values)
     m_balance->caption = core::formatCurrency(values.rest > core::Money() ? values.rest : values.total);
     m_text->lines = values.textLines;
 
-    const core::StartupValues& startup = core::startupValues();
-    layout::showLogoOrShortName(m_title, startup.dataFolder, startup.company.shortname);
     // Both layouts leave the state out of the city line when there is none.
-    layout::fillFooter(m_footer, startup.company, layout::CityLineStyle::Metric);
-}
-
-void ReminderLayout::QuickRepBeforePrint()
-{
-    // Captions print only beside a value.
-    const std::pair<report::Label*, report::Label*> captioned[] = {{m_title.yourRefCaption, m_title.yourRefValue},
-                                                                   {m_title.ourRefCaption, m_title.ourRefValue},
-                                                                   {m_title.custNoCaption, m_title.custNoValue}};
-    const QString values[] = {m_values.yourReference, m_values.ourReference, m_values.customerNo};
-    for (std::size_t i = 0; i < std::size(captioned); ++i) {
-        captioned[i].second->caption = values[i];
-        captioned[i].first->enabled = captioned[i].second->enabled = !values[i].isEmpty();
-    }
+    documents::showCompany(m_title, m_footer, documents::CityLineStyle::Metric);
 }
 
 }  // namespace receivables

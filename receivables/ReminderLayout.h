@@ -4,7 +4,7 @@
 
 #include "core/Date.h"
 #include "core/Money.h"
-#include "invoicing/InvoiceLayoutParts.h"
+#include "documents/DocumentParts.h"
 #include "report/Report.h"
 
 #include <QString>
@@ -39,16 +39,20 @@ struct ReminderLayoutDesign {
     report::Paper paper;
     double bandWidth;
     double titleHeight;
-    invoicing::layout::TitleDesign title;
-    invoicing::layout::EnvelopeDesign envelope;
+    documents::TitleDesign title;
+    documents::EnvelopeDesign envelope;
     double detailHeight;
     double captionTop;      // "Invoice", "Date", "Balance", "Due"
     double valueTop;        // the invoice's number, date, balance and due date under them
     double textTop;         // the reminder text, across the band, growing downward
     QString invoiceNoName;  // the name of the number's value label
-    invoicing::layout::FooterDesign footer;
+    documents::FooterDesign footer;
     double bankTop;
 };
+
+// A reminder's title: the document's title with the date values at `dateValueLeft` and no
+// due date of its own (the due date stands with the invoice).
+documents::TitleDesign reminderTitle(documents::TitleDesign title, double dateValueLeft);
 
 // A payment reminder on one page: the title band of the invoice layouts (logo or short name,
 // "REMINDER n", the reminder's number, the customer's address placed for the envelope window,
@@ -71,19 +75,18 @@ public:
     // the reminder here.
     std::function<void()> afterPrint;
 
-    const invoicing::layout::TitleElements& title() const { return m_title; }
+    const documents::TitleElements& title() const { return m_title; }
 
 protected:
     explicit ReminderLayout(const ReminderLayoutDesign& design);
 
 private:
     void addDetail();
-    void QuickRepBeforePrint();
 
     const ReminderLayoutDesign m_design;
     report::Report m_report;
-    invoicing::layout::TitleElements m_title;
-    invoicing::layout::FooterElements m_footer;
+    documents::TitleElements m_title;
+    documents::FooterElements m_footer;
     report::Label* m_invoiceNo = nullptr;
     report::Label* m_invoiceDate = nullptr;
     report::Label* m_balance = nullptr;

@@ -1,5 +1,7 @@
 #include "receivables/qrReminderUS.h"
 
+#include "documents/DocumentDesigns.h"
+
 TfmqrReminderUS::TfmqrReminderUS() : ReminderLayout(design()) { }
 
 const receivables::ReminderLayoutDesign& TfmqrReminderUS::design()
@@ -8,37 +10,14 @@ const receivables::ReminderLayoutDesign& TfmqrReminderUS::design()
         .paper = report::Paper::Letter,
         .bandWidth = 180.8,
         .titleHeight = 63.5,
-        .title = {.logo = {1.3, 1.1},
-                  .shortName = {10.4, 2.2},
-                  .invoice = {114.7, 2.2},
-                  .invoiceNo = {116.6, 8.4},
-                  .custNoCaption = {105.4, 14.3},
-                  .custNoValue = {128.5, 14.3},
-                  .customer = {77.2, 26.5},
-                  .addressTops = {32.9, 39.2},
-                  .addressNames = {QStringLiteral("qrlbAddressRow1"), QStringLiteral("qrlbAddressrow2")},
-                  .dateCaption = {0.2, 33.5},
-                  .dateValue = {10.4, 33.3},
-                  .dueCaption = {0.2, 33.5},  // a reminder's title has no due date
-                  .dueValue = {10.4, 33.3},
-                  .yourRefCaption = {0.0, 51.6},
-                  .yourRefValue = {26.5, 51.6},
-                  .ourRefCaption = {0.0, 57.1},
-                  .ourRefValue = {26.5, 57.1},
-                  .foldLeft = 177.5,
-                  .foldTop = 57.3},
-        .envelope = {.rightSide = {0.0, 17.6, 77.2, 114.7, 116.9, 11.0, 1.1, 0.0, 26.5, 105.8, 129.0},
-                     .leftSide = {132.3, 149.9, 0.0, 11.0, 13.2, 121.3, 121.3, 97.0, 123.5, 4.4, 27.6}},
+        .title = receivables::reminderTitle(documents::usTitle(), 10.4),
+        .envelope = documents::envelopeDesign(77.2),
         .detailHeight = 34.4,
         .captionTop = 10.6,
         .valueTop = 15.9,
         .textTop = 28.0,
         .invoiceNoName = QStringLiteral("qrlbInvno"),
-        .footer = {.contactCaptions = 76.5,
-                   .contactValues = 85.8,
-                   .bankCaption = 135.6,
-                   .bankText = 144.2,
-                   .bankWidth = 36.6},
+        .footer = documents::USFooter,
         .bankTop = 1.8,
     };
     return us;

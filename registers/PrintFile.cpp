@@ -3,11 +3,14 @@
 #include "data/EngineError.h"
 #include "data/Session.h"
 #include "data/Table.h"
+#include "platform/Progress.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace {
+
+const QString Collecting = QStringLiteral("Collecting the rows for the list...");
 
 bool sameFields(const QList<data::FieldDef>& a, const QList<data::FieldDef>& b)
 {
@@ -60,21 +63,37 @@ void copyRow(const data::Table& from, data::Table& to, const QStringList& fields
     to.post();
 }
 
+// A cancelled copy leaves the work table empty. It is committed so, not rolled back: a
+// rollback re-reads every table of the session, and the register's grid would lose the
+// user's choice.
+bool cancelled(data::Table& target, data::Session::Transaction& transaction)
+{
+    target.emptyTable();
+    transaction.commit();
+    return false;
+}
+
 }  // namespace
 
-void PrintFile::fill(data::Table& source, const data::RowSelection& chosen, const QStringList& fields)
+bool PrintFile::fill(data::Table& source, const data::RowSelection& chosen, const QStringList& fields)
 {
     data::Table& target = *m_table;
+    // A large register takes a while: the copy shows its progress and can be cancelled.
     if (!chosen.allRows) {
         const std::vector<data::Bookmark> rows = inCurrentOrder(source, chosen.marked);
+        platform::Progress progress(Collecting, qint64(rows.size()));
         data::Session::Transaction transaction(m_session);
         target.emptyTable();
-        for (const data::Bookmark& row : rows)
+        qint64 done = 0;
+        for (const data::Bookmark& row : rows) {
             if (source.gotoBookmark(row))
                 copyRow(source, target, fields);
+            if (!progress.step(++done))
+                return cancelled(target, transaction);
+        }
         transaction.commit();
         target.first();
-        return;
+        return true;
     }
     // A table opens only outside a transaction.
     data::Table all(source.session(), source.tableName());
@@ -83,13 +102,19 @@ void PrintFile::fill(data::Table& source, const data::RowSelection& chosen, cons
     std::unordered_set<std::int64_t> leftOut;
     for (const data::Bookmark& b : chosen.marked)
         leftOut.insert(b.id);
+    platform::Progress progress(Collecting, all.recordCount());
     data::Session::Transaction transaction(m_session);
     target.emptyTable();
-    for (all.first(); !all.eof(); all.next())
+    qint64 done = 0;
+    for (all.first(); !all.eof(); all.next()) {
         if (!leftOut.contains(all.bookmark().id))
             copyRow(all, target, fields);
+        if (!progress.step(++done))
+            return cancelled(target, transaction);
+    }
     transaction.commit();
     target.first();
+    return true;
 }
 
 void PrintFile::drop()

@@ -35,7 +35,9 @@ public:
     // Empties the work table and copies the given fields of the chosen rows in the source's
     // order, all or nothing. Every row of a selection of all rows is copied, read one by one
     // through a cursor of its own, so the source (and a grid over it) stays where it is.
-    void fill(data::Table& source, const data::RowSelection& chosen, const QStringList& fields);
+    // The copy shows its progress (platform::Progress); false when the user cancelled it,
+    // which leaves the work table empty and the source's choice as it was.
+    bool fill(data::Table& source, const data::RowSelection& chosen, const QStringList& fields);
 
     // Closes and deletes the work table (the destructor does it when nobody did).
     void drop();

@@ -1,10 +1,10 @@
 #include "registers/qrArtUtAllt.h"
 
-#include "printing/ListReportParts.h"
+#include "documents/ListPage.h"
 
 namespace {
 
-constexpr registers::ListEntry Entries[] = {
+constexpr documents::ListEntry Entries[] = {
     {"Code", nullptr, 0, 0, "Code", 0.0, 0.0},
     {"Description", nullptr, 0, 0, "Description", 55.8, 0.0},
     {"Unit", "Unit", 4.3, 4.3, "Unit", 12.3, 4.3},
@@ -19,7 +19,7 @@ constexpr registers::ListEntry Entries[] = {
 
 TfmqrArtUtAllt::TfmqrArtUtAllt()
 {
-    printing::useDefaultPrinterPaper(m_report.page);
-    registers::setUpRegisterList(m_report, QStringLiteral("Products - all data"), 10.6);
-    registers::addEntries(*m_report.addBand(report::BandKind::Detail, 15.1, QStringLiteral("DetailBand1")), Entries);
+    documents::useDefaultPrinterPaper(m_report.page);
+    documents::setUpRegisterList(m_report, QStringLiteral("Products - all data"), 10.6);
+    documents::addEntries(*m_report.addBand(report::BandKind::Detail, 15.1, QStringLiteral("DetailBand1")), Entries);
 }

@@ -1,10 +1,10 @@
 #include "registers/qrArtUtForsalj.h"
 
-#include "printing/ListReportParts.h"
+#include "documents/ListPage.h"
 
 namespace {
 
-constexpr registers::ListEntry Entries[] = {
+constexpr documents::ListEntry Entries[] = {
     {"Code", nullptr, 0, 0, "Code", 0.0, 0.0},
     {"Description", nullptr, 0, 0, "Description", 55.8, 0.0},
     {"TotalSales", "Total sales", 4.0, 3.8, "Total sales", 19.8, 3.8},
@@ -17,7 +17,7 @@ constexpr registers::ListEntry Entries[] = {
 
 TfmqrArtUtForsalj::TfmqrArtUtForsalj()
 {
-    printing::useDefaultPrinterPaper(m_report.page);
-    registers::setUpRegisterList(m_report, QStringLiteral("Products - sales"), 10.6);
-    registers::addEntries(*m_report.addBand(report::BandKind::Detail, 9.4, QStringLiteral("DetailBand1")), Entries);
+    documents::useDefaultPrinterPaper(m_report.page);
+    documents::setUpRegisterList(m_report, QStringLiteral("Products - sales"), 10.6);
+    documents::addEntries(*m_report.addBand(report::BandKind::Detail, 9.4, QStringLiteral("DetailBand1")), Entries);
 }

@@ -2,12 +2,12 @@
 
 // The product list "sales" on paper (TfmqrArtUtForsalj).
 
-#include "registers/RegisterListParts.h"
+#include "documents/RegisterList.h"
 
 // "Products - sales": code and description of each product with its sales, registration
 // and last invoice dates.
 // Created for one printout by the product lists window, over its work table.
-class TfmqrArtUtForsalj : public registers::RegisterListForm {
+class TfmqrArtUtForsalj : public documents::RegisterListForm {
 public:
     TfmqrArtUtForsalj();
 };

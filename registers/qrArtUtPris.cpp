@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr registers::ListEntry Entries[] = {
+constexpr documents::ListEntry Entries[] = {
     {"Code", nullptr, 0, 0, "Code", 0.0, 0.0},
     {"Description", nullptr, 0, 0, "Description", 55.8, 0.0},
     {"Unit", "Unit", 4.3, 4.3, "Unit", 12.3, 4.3},
@@ -14,6 +14,6 @@ constexpr registers::ListEntry Entries[] = {
 TfmqrArtUtPris::TfmqrArtUtPris()
 {
     m_report.page.paper = report::Paper::A4;
-    registers::setUpRegisterList(m_report, QStringLiteral("Products - price"), 10.6);
-    registers::addEntries(*m_report.addBand(report::BandKind::Detail, 9.4, QStringLiteral("DetailBand1")), Entries);
+    documents::setUpRegisterList(m_report, QStringLiteral("Products - price"), 10.6);
+    documents::addEntries(*m_report.addBand(report::BandKind::Detail, 9.4, QStringLiteral("DetailBand1")), Entries);
 }

@@ -2,11 +2,11 @@
 
 // The product price list on paper (TfmqrArtUtPris).
 
-#include "registers/RegisterListParts.h"
+#include "documents/RegisterList.h"
 
 // "Products - price": code, description, unit and price of each product, on A4.
 // Created for one printout by the product lists window, over its work table.
-class TfmqrArtUtPris : public registers::RegisterListForm {
+class TfmqrArtUtPris : public documents::RegisterListForm {
 public:
     TfmqrArtUtPris();
 };

@@ -1,8 +1,8 @@
 #include "registers/qrCustInv.h"
 
 #include "core/StartupValues.h"
+#include "documents/ListPage.h"
 #include "printing/DataSetSource.h"
-#include "printing/ListReportParts.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ TfmqrCustInv::TfmqrCustInv()
     const core::StartupValues& values = core::startupValues();
     report::Report& r = m_report;
     r.title = QStringLiteral("Customer - sales");
-    printing::useDefaultPrinterPaper(r.page);
+    documents::useDefaultPrinterPaper(r.page);
     r.page.margins = {25, double(values.topMargin), 10, double(values.bottomMargin)};
     r.font = report::font(QStringLiteral("Arial"), 10);
-    printing::addListTitleBand(r, QStringLiteral("Customer - sales"), 6.4);
+    documents::addListTitleBand(r, QStringLiteral("Customer - sales"), 6.4);
 
     report::Band* header = r.addBand(report::BandKind::ColumnHeader, 15.9, QStringLiteral("ColumnHeaderBand1"));
     const QFont italic = report::font(QStringLiteral("Arial"), 8, report::Italic);

@@ -1,12 +1,12 @@
 #include "registers/qrCustOutAddress.h"
 
 #include "core/StartupValues.h"
-#include "printing/ListReportParts.h"
+#include "documents/ListPage.h"
 #include "registers/CustListParts.h"
 
 namespace {
 
-constexpr registers::ListEntry Entries[] = {
+constexpr documents::ListEntry Entries[] = {
     {"CustNo", "Customer no.", 0.0, 0.0, "Cust. no", 20.8, 0.0, true},
     {"CompanyName", "Company", 53.5, 0.0, "Company", 72.8, 0.0},
     {"Reference", "Reference", 4.7, 5.7, "Reference", 20.8, 5.7},
@@ -25,8 +25,8 @@ constexpr registers::ListEntry Entries[] = {
 
 TfmqrCustOutAddress::TfmqrCustOutAddress()
 {
-    printing::useDefaultPrinterPaper(m_report.page);
-    registers::setUpRegisterList(m_report, QStringLiteral("Customers - addresses"), 10.6);
-    registers::addEntries(*m_report.addBand(report::BandKind::Detail, 50.5, QStringLiteral("DetailBand1")), Entries);
+    documents::useDefaultPrinterPaper(m_report.page);
+    documents::setUpRegisterList(m_report, QStringLiteral("Customers - addresses"), 10.6);
+    documents::addEntries(*m_report.addBand(report::BandKind::Detail, 50.5, QStringLiteral("DetailBand1")), Entries);
     registers::applyAddressCountryRules(m_report, core::startupValues().countryCode);
 }

@@ -1,12 +1,12 @@
 #include "registers/qrCustOutAll.h"
 
 #include "core/StartupValues.h"
-#include "printing/ListReportParts.h"
+#include "documents/ListPage.h"
 #include "registers/CustListParts.h"
 
 namespace {
 
-constexpr registers::ListEntry Entries[] = {
+constexpr documents::ListEntry Entries[] = {
     {"CustNo", "Customer no.", 0.0, 0.0, "Cust. no", 21.2, 0.0, true},
     {"CompanyName", "Company", 57.1, 0.0, "Company", 76.5, 0.0},
     {"Reference", "Reference", 2.8, 4.7, "Reference", 21.2, 4.7},
@@ -31,9 +31,9 @@ constexpr registers::ListEntry Entries[] = {
 
 TfmqrCustOutAll::TfmqrCustOutAll()
 {
-    printing::useDefaultPrinterPaper(m_report.page);
-    registers::setUpRegisterList(m_report, QStringLiteral("Customers - all data"), 25.3);
-    registers::addEntries(*m_report.addBand(report::BandKind::Detail, 61.2, QStringLiteral("DetailBand1")), Entries);
+    documents::useDefaultPrinterPaper(m_report.page);
+    documents::setUpRegisterList(m_report, QStringLiteral("Customers - all data"), 25.3);
+    documents::addEntries(*m_report.addBand(report::BandKind::Detail, 61.2, QStringLiteral("DetailBand1")), Entries);
     m_report.find<report::DataText>(QStringLiteral("qrdbCompanyName"))->font =
         report::font(QStringLiteral("Arial"), 10, report::Bold);
     // Set for each customer as its band prints.

@@ -1,10 +1,10 @@
 #include "registers/qrCustOutPhone.h"
 
-#include "printing/ListReportParts.h"
+#include "documents/ListPage.h"
 
 namespace {
 
-constexpr registers::ListEntry Entries[] = {
+constexpr documents::ListEntry Entries[] = {
     {"CustNo", "Customer no.", 0.0, 0.0, "Cust. no", 21.2, 0.0, true},
     {"CompanyName", "Company", 74.1, 0.0, "Company", 87.9, 0.0},
     {"Reference", "Reference", 3.8, 4.7, "Reference", 21.4, 4.7},
@@ -17,7 +17,7 @@ constexpr registers::ListEntry Entries[] = {
 
 TfmqrCustOutPhone::TfmqrCustOutPhone()
 {
-    printing::useDefaultPrinterPaper(m_report.page);
-    registers::setUpRegisterList(m_report, QStringLiteral("Customers - phone list"), 10.6);
-    registers::addEntries(*m_report.addBand(report::BandKind::Detail, 26.5, QStringLiteral("DetailBand1")), Entries);
+    documents::useDefaultPrinterPaper(m_report.page);
+    documents::setUpRegisterList(m_report, QStringLiteral("Customers - phone list"), 10.6);
+    documents::addEntries(*m_report.addBand(report::BandKind::Detail, 26.5, QStringLiteral("DetailBand1")), Entries);
 }

@@ -1,10 +1,10 @@
 #include "registers/qrCustOutSales.h"
 
-#include "printing/ListReportParts.h"
+#include "documents/ListPage.h"
 
 namespace {
 
-constexpr registers::ListEntry Entries[] = {
+constexpr documents::ListEntry Entries[] = {
     {"CustNo", "Customer no.", 0.0, 0.0, "Cust. no", 23.1, 0.0, true},
     {"CompanyName", "Company", 61.8, 0.0, "Company", 81.3, 0.0},
     {"Reference", "Reference", 6.6, 4.7, "Reference", 23.1, 4.7},
@@ -18,7 +18,7 @@ constexpr registers::ListEntry Entries[] = {
 
 TfmqrCustOutSales::TfmqrCustOutSales()
 {
-    printing::useDefaultPrinterPaper(m_report.page);
-    registers::setUpRegisterList(m_report, QStringLiteral("Customers - sales"), 10.6);
-    registers::addEntries(*m_report.addBand(report::BandKind::Detail, 21.7, QStringLiteral("DetailBand1")), Entries);
+    documents::useDefaultPrinterPaper(m_report.page);
+    documents::setUpRegisterList(m_report, QStringLiteral("Customers - sales"), 10.6);
+    documents::addEntries(*m_report.addBand(report::BandKind::Detail, 21.7, QStringLiteral("DetailBand1")), Entries);
 }

@@ -2,12 +2,12 @@
 
 // The customer sales list on paper (TfmqrCustOutSales).
 
-#include "registers/RegisterListParts.h"
+#include "documents/RegisterList.h"
 
 // "Customers - sales": each customer's number, company, reference, registration and last
 // invoice dates and sales of the period and in total.
 // Created for one printout by the customer lists window, over its work table.
-class TfmqrCustOutSales : public registers::RegisterListForm {
+class TfmqrCustOutSales : public documents::RegisterListForm {
 public:
     TfmqrCustOutSales();
 };

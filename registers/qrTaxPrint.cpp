@@ -4,7 +4,7 @@
 #include "core/SystemFormats.h"
 #include "printing/DataSetSource.h"
 
-#include <QFileInfo>
+#include "documents/Logo.h"
 #include <QPageSize>
 #include <QPrinterInfo>
 
@@ -26,11 +26,7 @@ TfmqrTaxPrint::TfmqrTaxPrint()
     r.dateFormat = core::systemFormats().shortDateFormat;
 
     report::Band* title = r.addBand(report::BandKind::Title, 31.8, QStringLiteral("TitleBand1"));
-    const QString logo = values.dataFolder + QStringLiteral("/Logo.bmp");
-    if (QFileInfo::exists(logo)) {
-        report::Picture* picture = title->addPicture(QStringLiteral("Logga"), 4.0, 2.6, 50.3, 25.1);
-        picture->load(logo);
-    }
+    documents::addLogo(*title, 4.0, 2.6, 50.3, 25.1);
     report::Label* heading = title->addLabel(QStringLiteral("qrlbTaxes"), QStringLiteral("Taxes"), 0, 2.6);
     heading->font = report::font(QStringLiteral("Arial"), 14, report::Bold);
     heading->alignment = report::Align::Center;

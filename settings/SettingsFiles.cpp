@@ -34,6 +34,8 @@ QString companyFilePath(const QString& dataFolder) { return dataFolder + QLatin1
 
 QString invoiceFilePath(const QString& dataFolder) { return dataFolder + QLatin1Char('/') + InvoiceFileName; }
 
+QString logoFilePath(const QString& dataFolder) { return dataFolder + QStringLiteral("/Logo.bmp"); }
+
 core::CompanyData readCompanyData(const IniFile& file)
 {
     core::CompanyData company;

@@ -20,6 +20,10 @@ inline const QString PrintingSection = QStringLiteral("Printing");
 QString companyFilePath(const QString& dataFolder);
 QString invoiceFilePath(const QString& dataFolder);
 
+// The company's logotype beside them, "Logo.bmp": printed on documents and lists, installed
+// by program setup, shown in the invoice editor.
+QString logoFilePath(const QString& dataFolder);
+
 // The ten [Company] keys and the five an electronic invoice needs ("VatNo", "CountryIso",
 // "Currency", "IBAN", "BIC"), each with an empty default. The five are written only when
 // filled in or already in the file.

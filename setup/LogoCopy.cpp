@@ -4,6 +4,7 @@
 #include "platform/Commands.h"
 #include "platform/FileCopy.h"
 #include "platform/Messages.h"
+#include "settings/SettingsFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,7 +151,7 @@ void TfmLogoCopy::btnYesClick()
 {
     // The logotype goes into the data folder of the installation that is running, replacing
     // the old one in one step; the bytes written are the ones just found to be a picture.
-    const QString target = core::startupValues().dataFolder + QStringLiteral("/Logo.bmp");
+    const QString target = settings::logoFilePath(core::startupValues().dataFolder);
     QFile source(m_chosen);
     QByteArray bytes;
     if (m_chosen.isEmpty() || !source.open(QIODevice::ReadOnly)) {

@@ -6,19 +6,18 @@
 
 TestPage::TestPage(const TestPageDesign& design) : m_cityLine(design.cityLine)
 {
-    namespace layout = invoicing::layout;
-    layout::setUpPage(m_report, design.paper, design.bandWidth);
+    documents::setUpPage(m_report, design.paper, design.bandWidth);
     m_report.title = QStringLiteral("Printing test");
 
     report::Band* band = m_report.addBand(report::BandKind::Title, design.titleHeight, QStringLiteral("TitleBand1"));
-    m_title = layout::addTitleElements(*band, design.title);
+    m_title = documents::addTitleElements(*band, design.title);
     m_title.dateCaption->caption = QStringLiteral("Date:");
     band->addShape(QStringLiteral("qrshColumnLine"), report::ShapeKind::HorizontalLine, 0, design.columnLineTop, 0, 0);
-    layout::addColumnCaptions(*band, design.columnLineTop + 2.2);
-    m_summary = layout::addSummary(m_report, design.summary);
-    m_footer = layout::addPageFooter(m_report, design.footer);
+    documents::addColumnCaptions(*band, design.columnLineTop + 2.2);
+    m_summary = documents::addSummary(m_report, design.summary);
+    m_footer = documents::addPageFooter(m_report, design.footer);
 
-    layout::placeForEnvelope(m_title, design.envelope, core::startupValues().envelope);
+    documents::placeForCurrentEnvelope(m_title, design.envelope);
     m_report.beforePrint = [this](report::Report&, bool&) { QuickRepBeforePrint(); };
 }
 
@@ -35,11 +34,9 @@ void TestPage::fill(const TestPageValues& values)
         m_title.addressLines[i]->caption = QStringLiteral("Address line%1").arg(i + 1);
     m_summary.total->caption = QStringLiteral("000");
     m_summary.terms->caption = QString::number(values.terms);
-    invoicing::layout::setFreeText(m_summary, values.freeText);
+    documents::setFreeText(m_summary, values.freeText);
 
-    const core::StartupValues& startup = core::startupValues();
-    invoicing::layout::showLogoOrShortName(m_title, startup.dataFolder, startup.company.shortname);
-    invoicing::layout::fillFooter(m_footer, startup.company, m_cityLine);
+    documents::showCompany(m_title, m_footer, m_cityLine);
 }
 
 void TestPage::QuickRepBeforePrint()

@@ -3,7 +3,7 @@
 // The test page of program setup, built from the printed invoice's pieces.
 
 #include "core/Date.h"
-#include "invoicing/InvoiceLayoutParts.h"
+#include "documents/DocumentParts.h"
 #include "report/Report.h"
 
 #include <QString>
@@ -21,12 +21,12 @@ struct TestPageDesign {
     report::Paper paper;
     double bandWidth;
     double titleHeight;
-    invoicing::layout::TitleDesign title;
-    invoicing::layout::EnvelopeDesign envelope;
+    documents::TitleDesign title;
+    documents::EnvelopeDesign envelope;
     double columnLineTop;  // a full-width line with the column captions under it
-    invoicing::layout::SummaryDesign summary;
-    invoicing::layout::FooterDesign footer;
-    invoicing::layout::CityLineStyle cityLine;
+    documents::SummaryDesign summary;
+    documents::FooterDesign footer;
+    documents::CityLineStyle cityLine;
 };
 
 // One page that looks like an invoice, with sample values, so the user can check the
@@ -42,9 +42,9 @@ public:
     report::Report& report() { return m_report; }
     void fill(const TestPageValues& values);
 
-    const invoicing::layout::TitleElements& title() const { return m_title; }
-    const invoicing::layout::SummaryElements& summary() const { return m_summary; }
-    const invoicing::layout::FooterElements& footer() const { return m_footer; }
+    const documents::TitleElements& title() const { return m_title; }
+    const documents::SummaryElements& summary() const { return m_summary; }
+    const documents::FooterElements& footer() const { return m_footer; }
 
 protected:
     explicit TestPage(const TestPageDesign& design);
@@ -52,9 +52,9 @@ protected:
 private:
     void QuickRepBeforePrint();
 
-    invoicing::layout::CityLineStyle m_cityLine;
+    documents::CityLineStyle m_cityLine;
     report::Report m_report;
-    invoicing::layout::TitleElements m_title;
-    invoicing::layout::SummaryElements m_summary;
-    invoicing::layout::FooterElements m_footer;
+    documents::TitleElements m_title;
+    documents::SummaryElements m_summary;
+    documents::FooterElements m_footer;
 };

@@ -1,48 +1,32 @@
 #include "setup/qrTestUS.h"
 
+#include "documents/DocumentDesigns.h"
+
 TfmqrTestUS::TfmqrTestUS() : TestPage(design()) { }
 
 const TestPageDesign& TfmqrTestUS::design()
 {
-    using invoicing::layout::CityLineStyle;
-    static const TestPageDesign us{
-        .paper = report::Paper::Letter,
-        .bandWidth = 180.9,
-        .titleHeight = 78.5,
-        .title = {.logo = {1.3, 1.1},
-                  .shortName = {10.4, 2.2},
-                  .invoice = {114.7, 2.2},
-                  .invoiceNo = {116.6, 8.4},
-                  .custNoCaption = {105.4, 14.3},
-                  .custNoValue = {128.5, 14.3},
-                  .customer = {77.2, 26.5},
-                  .addressTops = {32.8, 39.1},
-                  .addressNames = {QStringLiteral("qrlbAddressRow1"), QStringLiteral("qrlbAddressrow2")},
-                  .dateCaption = {0.2, 33.5},
-                  .dateValue = {15.7, 33.3},
-                  .dueCaption = {0.0, 38.6},
-                  .dueValue = {15.4, 38.6},
-                  .yourRefCaption = {0.0, 51.6},
-                  .yourRefValue = {26.5, 51.6},
-                  .ourRefCaption = {0.0, 57.1},
-                  .ourRefValue = {26.5, 57.1},
-                  .foldLeft = 177.5,
-                  .foldTop = 57.3},
-        .envelope = {.rightSide = {0.0, 17.6, 77.2, 114.7, 116.9, 11.0, 1.1, 0.0, 26.5, 105.8, 129.0},
-                     .leftSide = {132.3, 149.9, 0.0, 11.0, 13.2, 121.3, 121.3, 97.0, 123.5, 4.4, 27.6}},
-        .columnLineTop = 65.3,
-        .summary = {.height = 21.2,
-                    .boxed = false,
-                    .totalCaption = {135.8, 2.2},
-                    .total = {148.2, 2.0},
-                    .freeTextTop = 7.7,
-                    .daysNet = QStringLiteral("days net")},
-        .footer = {.contactCaptions = 76.5,
-                   .contactValues = 85.8,
-                   .bankCaption = 135.6,
-                   .bankText = 144.2,
-                   .bankWidth = 36.6},
-        .cityLine = CityLineStyle::US,
-    };
+    static const TestPageDesign us = [] {
+        documents::TitleDesign title = documents::usTitle();
+        title.addressTops = {32.8, 39.1};
+        title.dateValue = {15.7, 33.3};
+        title.dueValue = {15.4, 38.6};
+        return TestPageDesign{
+            .paper = report::Paper::Letter,
+            .bandWidth = 180.9,
+            .titleHeight = 78.5,
+            .title = title,
+            .envelope = documents::envelopeDesign(77.2),
+            .columnLineTop = 65.3,
+            .summary = {.height = 21.2,
+                        .boxed = false,
+                        .totalCaption = {135.8, 2.2},
+                        .total = {148.2, 2.0},
+                        .freeTextTop = 7.7,
+                        .daysNet = QStringLiteral("days net")},
+            .footer = documents::USFooter,
+            .cityLine = documents::CityLineStyle::US,
+        };
+    }();
     return us;
 }

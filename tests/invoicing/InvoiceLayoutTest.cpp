@@ -2,7 +2,7 @@
 // envelope sides, how rows break into pages, and the rules for receipts, credit invoices,
 // references, product codes, the logo and the footer.
 #include "LayoutFixture.h"
-#include "invoicing/InvoiceLayoutParts.h"
+#include "documents/DocumentParts.h"
 #include "invoicing/InvoiceOutput.h"
 #include "invoicing/qrInvoiceM.h"
 #include "invoicing/qrInvoiceUS.h"
@@ -396,7 +396,7 @@ TEST_F(LayoutTest, LogoPrintsInPlaceOfTheShortNameOnlyWhenItCanBeRead)
 
 TEST_F(LayoutTest, FooterCityLineLeavesAnEmptyStateOutOnlyOnTheMetricLayout)
 {
-    using invoicing::layout::CityLineStyle;
+    using documents::CityLineStyle;
     struct Case {
         bool us;
         const char* state;

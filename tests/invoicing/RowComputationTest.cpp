@@ -1,4 +1,5 @@
 #include "invoicing/RowComputation.h"
+#include "core/SystemFormats.h"
 #include "invoicing/InvoiceRules.h"
 
 #include <gtest/gtest.h>
@@ -217,4 +218,25 @@ TEST(InvoiceRules, LimitChecks)
     EXPECT_EQ(invoicing::limitMessage(LimitBreach::PriceWithLargeQuantity),
               QStringLiteral("Please, not more than 99 999:-"));
     EXPECT_EQ(invoicing::limitMessage(LimitBreach::Price), QStringLiteral("Please, not more than 999 999:-"));
+}
+
+TEST(RowComputation, TheTotalIsNegativeOnACreditInvoiceAndShownRoundedOnlyWhenAsked)
+{
+    struct Case {
+        const QString& kind;
+        const char* sum;
+        bool rounding;
+        const char* total;
+        Money shownAs;
+    };
+    const Case cases[] = {{invoicing::DocInvoice, "1234.56", false, "1234.56", m("1234.56")},
+                          {invoicing::DocReceipt, "1234.56", true, "1234.56", m("1235")},
+                          {invoicing::DocCreditInvoice, "1234.56", false, "-1234.56", m("-1234.56")},
+                          {invoicing::DocCreditInvoice, "1234.50", true, "-1234.50", m("-1234")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString() + (c.rounding ? ", rounded" : ""));
+        const Money total = invoicing::invoiceTotal(c.kind, m(c.sum));
+        EXPECT_EQ(total, m(c.total));  // the saved total is never rounded
+        EXPECT_EQ(invoicing::totalText(total, c.rounding), core::formatCurrency(c.shownAs));
+    }
 }

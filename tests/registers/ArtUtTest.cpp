@@ -122,7 +122,7 @@ TEST_F(ArtUtTest, LayoutsPlaceEveryCaptionAndValue)
     TfmqrArtUtAllt allForm;
     TfmqrArtUtForsalj salesForm;
     const struct {
-        registers::RegisterListForm* form;
+        documents::RegisterListForm* form;
         const QList<Position>* positions;
         double detailHeight;
         const char* heading;

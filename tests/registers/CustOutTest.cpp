@@ -2,6 +2,7 @@
 
 #include "data/Query.h"
 #include "platform/Help.h"
+#include "platform/Progress.h"
 #include "registers/CustOut.h"
 #include "registers/CustReg.h"
 #include "registers/qrCustOutAddress.h"
@@ -38,6 +39,16 @@ protected:
                  {{"Cust. no", "3"}, {"Company", "Charlie"}, {"Reference", "Carl"}, {"E-invoice", "True"}},
                  {{"Cust. no", "4"}, {"Company", "Bravo"}, {"Reference", "Bob"}, {"Registered", "2024-01-02"}}});
     }
+    // Customers 1 to 600, "Company 001" to "Company 600": more than the grid lists at first.
+    void add600Customers()
+    {
+        auto s = session();
+        data::Query fill(*s);
+        fill.setSql(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                           "INSERT INTO Customers (\"Cust. no\", Company) SELECT i, printf('Company %03d', i) FROM n"));
+        fill.execute();
+    }
     TfmCustOut& open()
     {
         window = std::make_unique<TfmCustOut>();
@@ -58,14 +69,7 @@ protected:
 
 TEST_F(CustOutTest, CtrlAPrintsEveryCustomerOfTheRegisterNotOnlyTheRowsListed)
 {
-    {
-        auto s = session();
-        data::Query fill(*s);
-        fill.setSql(
-            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                           "INSERT INTO Customers (\"Cust. no\", Company) SELECT i, printf('Company %03d', i) FROM n"));
-        fill.execute();
-    }
+    add600Customers();
     TfmCustOut& w = open();
     ASSERT_LT(w.gdCustOut->model()->rowCount(), 600);  // the grid lists only part of them
     QTest::keyClick(w.gdCustOut, Qt::Key_A, Qt::ControlModifier);
@@ -90,6 +94,28 @@ TEST_F(CustOutTest, CtrlAPrintsEveryCustomerOfTheRegisterNotOnlyTheRowsListed)
     ASSERT_EQ(previews, 2);
     EXPECT_EQ(bandCount("DetailBand1"), 599);
     EXPECT_FALSE(printedTexts("qrdbCompanyName").contains(QStringLiteral("Company 002")));
+}
+
+TEST_F(CustOutTest, CopyingALargeChoiceShowsProgressAndCancelShowsNoList)
+{
+    add600Customers();
+    TfmCustOut& w = open();
+    platform::RecordingProgressService progress;
+    platform::ScopedProgressService scoped(progress);
+
+    progress.cancelAt = 300;
+    QTest::keyClick(w.gdCustOut, Qt::Key_A, Qt::ControlModifier);
+    w.btnTelefon->click();
+    EXPECT_EQ(previews, 0);  // cancelled: no list
+    EXPECT_EQ(progress.captions, QStringList{QStringLiteral("Collecting the rows for the list...")});
+    EXPECT_EQ(progress.lastTotal, 600);
+    EXPECT_EQ(progress.lastDone, 300);
+    EXPECT_FALSE(w.gdCustOut->rowSelection().isEmpty());  // the choice stays for another try
+
+    progress.cancelAt = -1;
+    w.btnTelefon->click();
+    ASSERT_EQ(previews, 1);
+    EXPECT_EQ(bandCount("DetailBand1"), 600);
 }
 
 TEST_F(CustOutTest, ChosenCustomersPrintInTheGridsOrderAndEachPrintNeedsANewChoice)
@@ -252,7 +278,7 @@ TEST_F(CustOutTest, LayoutsPlaceEveryCaptionAndValue)
     TfmqrCustOutAddress addressForm;
     TfmqrCustOutAll allForm;
     const struct {
-        registers::RegisterListForm* form;
+        documents::RegisterListForm* form;
         const QList<Position>* positions;
         double detailHeight;
         double footerHeight;

@@ -1,14 +1,14 @@
-#include "printing/ListReportParts.h"
+#include "documents/ListPage.h"
 
 #include "core/StartupValues.h"
 #include "core/SystemFormats.h"
+#include "documents/Logo.h"
 #include "report/Report.h"
 
-#include <QFileInfo>
 #include <QPageSize>
 #include <QPrinterInfo>
 
-namespace printing {
+namespace documents {
 
 void useDefaultPrinterPaper(report::PageSetup& page)
 {
@@ -24,26 +24,41 @@ void useDefaultPrinterPaper(report::PageSetup& page)
     }
 }
 
-report::Band* addListTitleBand(report::Report& r, const QString& heading, double companyTopMm)
+void setUpReportPage(report::Report& r, const QString& title)
 {
     const core::StartupValues& values = core::startupValues();
+    r.title = title;
+    useDefaultPrinterPaper(r.page);
+    r.page.margins = {25, double(values.topMargin), 10, double(values.bottomMargin)};
+    r.font = report::font(QStringLiteral("Arial"), 10);
+    r.dateFormat = core::systemFormats().shortDateFormat;
+    r.firstPageHeader = true;
+    r.lastPageFooter = true;
+    r.printIfEmpty = true;
+}
+
+void addCompanyName(report::Band& band, double top)
+{
+    report::Label* company = band.addLabel(QStringLiteral("qrlbCompany"), core::startupValues().company.name, 0, top);
+    company->font = report::font(QStringLiteral("Arial"), 12);
+    company->alignment = report::Align::Right;
+    company->alignToBand = true;
+}
+
+report::Band* addListTitleBand(report::Report& r, const QString& heading, double companyTopMm)
+{
     r.dateFormat = core::systemFormats().shortDateFormat;
 
     report::Band* title = r.addBand(report::BandKind::Title, 31.8, QStringLiteral("TitleBand1"));
     title->frame.bottom = true;
-    const QString logo = values.dataFolder + QStringLiteral("/Logo.bmp");
-    if (QFileInfo::exists(logo))
-        title->addPicture(QStringLiteral("Logga"), 2.6, 4.0, 50.0, 24.9)->load(logo);
+    addLogo(*title, 2.6, 4.0, 50.0, 24.9);
 
     report::Label* headingLabel = title->addLabel(QStringLiteral("qrlbHeading"), heading, 0, 9.6);
     headingLabel->font = report::font(QStringLiteral("Arial"), 12, report::Bold);
     headingLabel->alignment = report::Align::Center;
     headingLabel->alignToBand = true;
 
-    report::Label* company = title->addLabel(QStringLiteral("qrlbCompany"), values.company.name, 0, companyTopMm);
-    company->font = report::font(QStringLiteral("Arial"), 12);
-    company->alignment = report::Align::Right;
-    company->alignToBand = true;
+    addCompanyName(*title, companyTopMm);
 
     report::SystemData* date = title->addSystemData(QStringLiteral("qrsdDate"), report::SystemDataKind::Date, 0, 18.5);
     date->alignment = report::Align::Right;
@@ -51,4 +66,4 @@ report::Band* addListTitleBand(report::Report& r, const QString& heading, double
     return title;
 }
 
-}  // namespace printing
+}  // namespace documents

@@ -12,12 +12,12 @@ namespace data {
 class DataSet;
 }
 
-// What the customer and product list printouts share.
-namespace registers {
+// What the list printouts of the registers (customers, products) share.
+namespace documents {
 
 // The page of a register list: portrait, margins 25 mm left and 10 mm right, top and bottom
 // from the printing settings, 175 mm bands, Arial 10, printed also when empty; the title band
-// of the lists (printing/ListReportParts.h, the company name at 6.4 mm) on the first page and
+// of the lists (ListPage.h, the company name at 6.4 mm) on the first page and
 // a page footer of `footerHeightMm` with the page number against the right edge at 4.2 mm
 // ("qrsdPageNumber") on every page. The paper is the caller's to choose.
 void setUpRegisterList(report::Report& report, const QString& heading, double footerHeightMm);
@@ -51,4 +51,4 @@ protected:
     report::Report m_report;
 };
 
-}  // namespace registers
+}  // namespace documents

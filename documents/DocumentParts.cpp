@@ -1,14 +1,15 @@
-#include "invoicing/InvoiceLayoutParts.h"
+#include "documents/DocumentParts.h"
 
 #include "report/Band.h"
 #include "report/TextLayout.h"
 #include "report/Units.h"
 #include "settings/Service.h"
+#include "settings/SettingsFiles.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
 
-namespace invoicing::layout {
+namespace documents {
 
 namespace {
 
@@ -111,11 +112,41 @@ void placeForEnvelope(const TitleElements& t, const EnvelopeDesign& design, cons
     t.custNoValue->left = c->custNoValue;
 }
 
-QString logoPath(const QString& dataFolder) { return dataFolder + QStringLiteral("/Logo.bmp"); }
+void placeForCurrentEnvelope(const TitleElements& title, const EnvelopeDesign& design)
+{
+    placeForEnvelope(title, design, core::startupValues().envelope);
+}
+
+void showAddress(const TitleElements& t, const QString& name, const QStringList& lines)
+{
+    t.customer->caption = name;
+    for (std::size_t i = 0; i < t.addressLines.size() && i < std::size_t(lines.size()); ++i)
+        t.addressLines[i]->caption = lines[qsizetype(i)];
+}
+
+void showReferences(const TitleElements& t, const QString& yourReference, const QString& ourReference,
+                    const QString& customerNo)
+{
+    const std::pair<report::Label*, report::Label*> captioned[] = {
+        {t.yourRefCaption, t.yourRefValue}, {t.ourRefCaption, t.ourRefValue}, {t.custNoCaption, t.custNoValue}};
+    const QString values[] = {yourReference, ourReference, customerNo};
+    for (std::size_t i = 0; i < std::size(captioned); ++i) {
+        captioned[i].second->caption = values[i];
+        captioned[i].first->enabled = captioned[i].second->enabled = !values[i].isEmpty();
+    }
+}
+
+void forwardAfterPrint(report::Report& report, const std::function<void()>& afterPrint)
+{
+    report.afterPrint = [&afterPrint](report::Report&) {
+        if (afterPrint)
+            afterPrint();
+    };
+}
 
 bool showLogoOrShortName(const TitleElements& t, const QString& dataFolder, const QString& shortName)
 {
-    const QString path = logoPath(dataFolder);
+    const QString path = settings::logoFilePath(dataFolder);
     // A file that is there but cannot be read prints as no logo: the short name stands in.
     const bool logo = QFileInfo::exists(path) && t.logo->load(path);
     t.logo->enabled = logo;
@@ -238,4 +269,11 @@ void fillFooter(const FooterElements& f, const core::CompanyData& company, CityL
         f.name->caption += QStringLiteral("   VAT no. ") + company.vatNo.trimmed();
 }
 
-}  // namespace invoicing::layout
+void showCompany(const TitleElements& title, const FooterElements& footer, CityLineStyle style)
+{
+    const core::StartupValues& startup = core::startupValues();
+    showLogoOrShortName(title, startup.dataFolder, startup.company.shortname);
+    fillFooter(footer, startup.company, style);
+}
+
+}  // namespace documents

@@ -8,15 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
-// The pieces every printed page of the invoice family is built from (the metric and US
-// invoice layouts and the two test pages of program setup): the page, the title band with
-// its envelope placement, the column captions, the summary and the page footer. Each
-// piece takes its positions from the layout that uses it; the names, texts, fonts and
-// rules are the same everywhere. Positions are millimetres from the band's corner.
-namespace invoicing::layout {
+// The pieces every printed document is built from (the invoices, the reminders and the test
+// pages of program setup): the page, the title band with the customer's address placed for
+// the envelope window, the logotype or the short name, the column captions, the summary and
+// the company's page footer. Each piece takes its positions from the document that uses it;
+// the names, texts, fonts and rules are the same everywhere. Positions are millimetres from
+// the band's corner.
+namespace documents {
 
 struct Position {
     double left = 0;
@@ -103,9 +105,20 @@ struct EnvelopeDesign {
 // envelope on the chosen side. Only "Right side" and "Left side", exactly, move anything;
 // any other value keeps the design positions.
 void placeForEnvelope(const TitleElements& title, const EnvelopeDesign& design, const QString& envelope);
+// The same for the envelope side held in memory now: program setup may have changed it a
+// moment ago.
+void placeForCurrentEnvelope(const TitleElements& title, const EnvelopeDesign& design);
 
-// "Logo.bmp" in the data folder.
-QString logoPath(const QString& dataFolder);
+// The customer's name and address lines; lines beyond the layout's are left out.
+void showAddress(const TitleElements& title, const QString& name, const QStringList& lines);
+
+// The references and the customer number; each caption prints only beside a value.
+void showReferences(const TitleElements& title, const QString& yourReference, const QString& ourReference,
+                    const QString& customerNo);
+
+// Runs `afterPrint`, when it is set then, each time the whole document has gone to a
+// printer (never for a preview, a page range or an export).
+void forwardAfterPrint(report::Report& report, const std::function<void()>& afterPrint);
 
 // Prints the logo file when there is one that can be read, else the short name in its
 // place. True when the logo prints.
@@ -189,4 +202,8 @@ QString cityLine(const core::CompanyData& company, CityLineStyle style);
 // The company's data into the footer; "Phone", "Fax." and "Bank" print only beside a value.
 void fillFooter(const FooterElements& footer, const core::CompanyData& company, CityLineStyle style);
 
-}  // namespace invoicing::layout
+// The company as it stands in memory: its logo (or short name) in the title, its data in
+// the footer.
+void showCompany(const TitleElements& title, const FooterElements& footer, CityLineStyle style);
+
+}  // namespace documents

@@ -1,11 +1,11 @@
-#include "registers/RegisterListParts.h"
+#include "documents/RegisterList.h"
 
 #include "core/StartupValues.h"
+#include "documents/ListPage.h"
 #include "printing/DataSetSource.h"
-#include "printing/ListReportParts.h"
 #include "report/Report.h"
 
-namespace registers {
+namespace documents {
 
 void setUpRegisterList(report::Report& r, const QString& heading, double footerHeightMm)
 {
@@ -17,7 +17,7 @@ void setUpRegisterList(report::Report& r, const QString& heading, double footerH
     r.font = report::font(QStringLiteral("Arial"), 10);
     r.printIfEmpty = true;
     r.lastPageFooter = true;
-    printing::addListTitleBand(r, heading, 6.4);
+    addListTitleBand(r, heading, 6.4);
 
     report::Band* footer = r.addBand(report::BandKind::PageFooter, footerHeightMm, QStringLiteral("PageFooterBand1"));
     report::SystemData* page =
@@ -47,4 +47,4 @@ void RegisterListForm::preview(data::DataSet& rows)
     m_report.source = nullptr;
 }
 
-}  // namespace registers
+}  // namespace documents
