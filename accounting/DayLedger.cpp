@@ -16,6 +16,7 @@
 #include "platform/Commands.h"
 #include "platform/Messages.h"
 #include "printing/DataSetSource.h"
+#include "report/PageEstimate.h"
 #include "widgets/DateBox.h"
 #include "widgets/DbGrid.h"
 
@@ -28,6 +29,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The pages of a report over rows whose count and group count `sql` selects: one COUNT
+// over an index, so a period typed wrong is questioned before its pages are laid out.
+int pagesCounted(data::Session& session, const report::Report& r, const QStringList& sql,
+                 const accounting::Period* period = nullptr)
+{
+    data::Query count(session);
+    count.setSql(sql);
+    if (period) {
+        count.setParam(QStringLiteral("FromDate"), period->from);
+        count.setParam(QStringLiteral("TomDate"), period->to);
+    }
+    count.open();
+    return report::estimatedPages(r, int(count.field(0).asInt()), int(count.field(1).asInt()));
+}
+
+}  // namespace
 
 TfmDayLedger::TfmDayLedger(QWidget* parent) : widgets::Form(parent)
 {
@@ -233,6 +253,13 @@ void TfmDayLedger::printDaybook(accounting::Period period)
     printing::DataSetSource rows(*m_notes);
     form.report().source = &rows;
     form.qrdbName->source = &groupOfRow;
+    // A line for each transaction under a heading for each day.
+    form.report().expectedPages = [this, &form, &period] {
+        return pagesCounted(*m_session, form.report(),
+                            {QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT \"Date\") FROM Notes"),
+                             QStringLiteral("WHERE \"Date\" >= :FromDate AND \"Date\" <= :TomDate")},
+                            &period);
+    };
     accounting::previewWithPageCount(form.report(), form.header);
 }
 
@@ -250,6 +277,11 @@ void TfmDayLedger::printLedger(accounting::Period period)
     PrepareLedgerReport(form, period);
     printing::DataSetSource rows(*m_tempNotes);
     form.report().source = &rows;
+    // A line for each of the lines gathered under a heading for each group.
+    form.report().expectedPages = [this, &form] {
+        return pagesCounted(*m_session, form.report(),
+                            {QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT GroupNo) FROM TempNotes")});
+    };
     accounting::previewWithPageCount(form.report(), form.header);
 }
 

@@ -134,6 +134,36 @@ BENCHMARK_CAPTURE(DayLedgerOfAMonth, Ledger, TfmDayLedger::Ledger)
     ->UseRealTime()
     ->Iterations(bench::iterations(3));
 
+// Print chosen for a period typed wrong, over every transaction of the folder: the daybook
+// counts its rows and days and asks whether to prepare its thousands of pages before laying
+// out any; the answer here is no. The question's time against the shell's same count.
+void DaybookOfEveryTransactionIsQuestionedFirst(benchmark::State& state)
+{
+    platform::RecordingMessageService asked;
+    platform::ScopedMessageService scope(asked);
+    platform::ScopedModalHandler modal([](QDialog&) { return int(QDialog::Rejected); });
+    TfmDayLedger window;
+    window.setRg1ItemIndex(TfmDayLedger::Daybook);
+    window.dtpFromDate->setDate(core::Date::fromDayNumber(FirstDay).toQDate());
+    window.dtpTomDate->setDate(core::Date::fromDayNumber(FirstDay + 5000).toQDate());
+    int questions = 0;
+    for (auto _ : state) {
+        asked.shown.clear();
+        asked.answers = {false};
+        window.mnPrint->trigger();
+        questions += int(asked.shown.size());
+    }
+    // One a run; none on a quick run's small folder, whose few pages are prepared at once.
+    state.counters["questions/run"] = double(questions) / double(state.iterations());
+    if (!asked.shown.isEmpty())
+        state.SetLabel(asked.texts().first().toStdString());
+    bench::reportMemory(state);
+}
+BENCHMARK(DaybookOfEveryTransactionIsQuestionedFirst)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(bench::iterations(5));
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -161,11 +191,20 @@ int main(int argc, char** argv)
             .arg(AMonth.to.dayNumber());
     const double monthMs = bench::shellMilliseconds(g_dataFolder, QStringLiteral("Notes"), monthNotes, {}, false);
 
+    const double countMs = bench::shellMilliseconds(
+        g_dataFolder, QStringLiteral("Notes"),
+        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT \"Date\") FROM Notes WHERE \"Date\" BETWEEN %1 AND %2")
+            .arg(FirstDay)
+            .arg(FirstDay + 5000),
+        {}, false);
+
     benchmark::Initialize(&argc, argv);
     bench::TimesReporter reporter;
-    bench::runWithFloors({{"DayLedgerOfAMonth/Daybook", QStringLiteral("the month's transactions"), monthMs, 0},
-                          {"DayLedgerOfAMonth/Ledger", QStringLiteral("the month's transactions"), monthMs, 0}},
-                         &reporter);
+    bench::runWithFloors(
+        {{"DayLedgerOfAMonth/Daybook", QStringLiteral("the month's transactions"), monthMs, 0},
+         {"DayLedgerOfAMonth/Ledger", QStringLiteral("the month's transactions"), monthMs, 0},
+         {"DaybookOfEveryTransactionIsQuestionedFirst", QStringLiteral("the count of rows and days"), countMs, 0}},
+        &reporter);
     const auto perPage = [&reporter](const char* name, int pages) {
         auto found = reporter.times.lower_bound(name);
         return found != reporter.times.end() && found->first.rfind(name, 0) == 0 && pages > 0 ? found->second / pages

@@ -416,11 +416,15 @@ int main(int argc, char** argv)
     const double sumMs = shellSumMilliseconds();
     std::printf("sqlcipher shell, SELECT SUM(\"Total\") FROM IHead (best of 3): %.1f ms\n", sumMs);
     std::fflush(stdout);
-    // The appends against the same rows inserted by the shell in one statement.
+    // The appends against the same rows inserted by the shell in one statement, with the
+    // page cache a session gives a table while a transaction is open (64 MiB): with the
+    // shell's default of 2 MiB, the index pages spill to the journal and the floor measures
+    // the disk more than the engine.
     const double insertMs = bench::shellMilliseconds(
         g_dataFolder, QStringLiteral("Customers"),
         QStringLiteral(
-            "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "PRAGMA cache_size = -65536; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i "
+            "< %1) "
             "INSERT INTO Customers (\"Cust. no\", Company, City, \"Periods sales\", Registered) "
             "SELECT printf('N%07d', i), hex(randomblob(4)) || ' New Ltd', 'Newtown', abs(random()) % 1000000, 38123 "
             "FROM n; ROLLBACK")

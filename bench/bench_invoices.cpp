@@ -131,6 +131,9 @@ int main(int argc, char** argv)
     const QString overdue = overdueListForTheShell();
     const double overdueMs =
         bench::shellMilliseconds(dataFolder, QStringLiteral("IHead"), overdue, {QStringLiteral("REMINDERS")});
+    // The first screen's floor: the same list's first 40 rows, as the window's grid shows them.
+    const double overdueFirstMs = bench::shellMilliseconds(
+        dataFolder, QStringLiteral("IHead"), overdue + QStringLiteral("\nLIMIT 40"), {QStringLiteral("REMINDERS")});
     const QString expected = QStringLiteral("SELECT SUM(CASE WHEN Rest IS NULL THEN Total END), SUM(Rest) FROM IHead "
                                             "WHERE ((Archived = 0) OR (Archived IS NULL)) "
                                             "AND (Printed = 1) AND (Document = 'Invoice')");
@@ -139,6 +142,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::runWithFloors({
         {"OpenTheWindow<TfmReminders>", QStringLiteral("the overdue list, every row"), overdueMs, 0},
+        {"OpenTheWindow<TfmReminders>", QStringLiteral("the overdue list, its first 40 rows"), overdueFirstMs, 0},
         {"ReadTheWholeOverdueList", QStringLiteral("the overdue list, every row"), overdueMs, 0},
         {"OpenTheWindow<TfmExpected>", QStringLiteral("both sums in one pass"), expectedMs, 0},
         {"CountTheExpectedPayments", QStringLiteral("both sums in one pass"), expectedMs, 1.2},

@@ -15,6 +15,13 @@ class ReportPrinter;
 class PreparationWatch {
 public:
     virtual ~PreparationWatch() = default;
+    // Called before the first page with the pages the report expects to fill, when it can
+    // tell; false leaves the report unprepared.
+    virtual bool begin(int expectedPages)
+    {
+        Q_UNUSED(expectedPages);
+        return true;
+    }
     // Called after each page and at each percent of the rows; false stops the preparation.
     virtual bool update(int pages, int percent) = 0;
 };

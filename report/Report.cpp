@@ -162,6 +162,8 @@ bool Report::prepareForPreview(PreviewInterface& preview)
     // A report cancelled by its before-print event shows its empty preview, as always; one
     // the user stopped shows nothing.
     const std::unique_ptr<PreparationWatch> watch = preview.watchPreparation(title);
+    if (watch && expectedPages && !watch->begin(expectedPages()))
+        return false;
     bool stopped = false;
     prepare(watch.get(), stopped);
     return !stopped;

@@ -72,6 +72,10 @@ public:
     double bandWidthMm = 0;                             // 0: the paper width less the left and right margins
 
     BeforePrint beforePrint;  // when a run starts; may cancel the whole report
+    // The pages the report will fill, estimated before a preview's preparation (e.g. by
+    // estimatedPages() from counts of rows), so that a very long report is questioned before
+    // it is laid out; unset when the report cannot tell.
+    std::function<int()> expectedPages;
     AfterPrint afterPrint;
 
     double bandWidth() const;

@@ -2,9 +2,11 @@
 #include "ReportsFixture.h"
 
 #include "accounting/DayLedger.h"
+#include "data/Query.h"
 #include "widgets/DbGrid.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace reportstest;
 
@@ -122,3 +124,37 @@ TEST_F(DayLedgerTest, APeriodWithoutTransactionsPrintsTheHeaderAlone)
 }
 
 }  // namespace
+
+// A period typed wrong may cover years of transactions: before any page is laid out, the
+// user is asked, with the pages the daybook's rows and days fill.
+TEST_F(DayLedgerTest, ADaybookOfMoreThanAThousandPagesIsQuestionedBeforeItIsPrepared)
+{
+    {
+        auto s = session();
+        data::Query fill(*s);
+        fill.setSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                                   "INSERT INTO Notes (\"Date\", Note, \"Group\", \"Sum\", IntraDay, Type) "
+                                   "SELECT :First + i % 300, 'Line', 4010, 10000, i, 'E' FROM n"));
+        fill.setParam(QStringLiteral("First"), date("2026-01-01"));
+        fill.execute();
+    }
+    TfmDayLedger w;
+    messages.answers = {false};
+    setPeriod(*w.dtpFromDate, *w.dtpTomDate, "2026-01-01", "2026-12-31");
+    w.mnPrint->trigger();
+    EXPECT_TRUE(printouts.isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1);
+    const auto asked = QRegularExpression(QStringLiteral("^The daybook has ([0-9,]+) pages\\. Prepare it\\?$"))
+                           .match(messages.texts()[0]);
+    ASSERT_TRUE(asked.hasMatch()) << messages.texts()[0].toStdString();
+    // 60,000 lines under 300 day headings, some forty lines a page.
+    const int pages = asked.captured(1).remove(QLatin1Char(',')).toInt();
+    EXPECT_GT(pages, 1000);
+    EXPECT_LT(pages, 2000);
+
+    // A short period is prepared without a question.
+    messages.shown.clear();
+    print(w);
+    ASSERT_EQ(printouts.size(), 1);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('|').toStdString();
+}

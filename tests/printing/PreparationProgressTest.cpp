@@ -40,6 +40,34 @@ TEST_F(PreparationProgressTest, AtTheThousandthPageItAsksOnceWhetherToGoOn)
     }
 }
 
+// A report that expects more than a thousand pages is questioned before its first page;
+// once answered, the thousandth page asks nothing more. An estimate below the limit may
+// fall short, so the question at the thousandth page stays.
+TEST_F(PreparationProgressTest, AReportExpectingMoreThanAThousandPagesIsQuestionedFirst)
+{
+    const struct {
+        int expected;
+        QList<bool> answers;
+        bool begins;
+        QStringList asked;  // before the first page, then by the thousandth
+    } cases[] = {
+        {7788, {true}, true, {"The daybook has 7,788 pages. Prepare it?"}},
+        {7788, {false}, false, {"The daybook has 7,788 pages. Prepare it?"}},
+        {1000, {true}, true, {"The daybook has more than 1,000 pages. Prepare all of it?"}},
+    };
+    for (const auto& c : cases) {
+        messages.shown.clear();
+        messages.answers = c.answers;
+        printing::PreparationProgress watch(QStringLiteral("Daybook"));
+        EXPECT_EQ(watch.begin(c.expected), c.begins) << c.expected;
+        if (c.begins) {
+            EXPECT_TRUE(watch.update(999, 40));
+            EXPECT_TRUE(watch.update(1000, 41));
+        }
+        EXPECT_EQ(messages.texts(), c.asked) << c.expected;
+    }
+}
+
 // Cancel in the dialog stops the report where it is: nothing is left to show.
 TEST_F(PreparationProgressTest, CancelStopsTheReport)
 {
