@@ -373,14 +373,15 @@ void TfmInvRegister::mnCsvExportClick()
         platform::messages().plain(QStringLiteral("Choose the invoices to export in the list first."));
         return;
     }
+    // Read without moving the cursor: a move would leave only the current head chosen.
     QList<qint64> ids;
     try {
-        const data::Bookmark here = m_heads->bookmark();
+        const int id = m_heads->requireField(QStringLiteral("ID"));
+        std::vector<data::DataSet::StoredRow> rows = m_heads->readRows(chosen);
         for (const data::Bookmark& head : chosen)
-            if (m_heads->gotoBookmark(head))
-                ids << m_heads->fieldByName(QStringLiteral("ID")).asInt();
-        if (m_heads->bookmarkValid(here))
-            m_heads->gotoBookmark(here);
+            for (const data::DataSet::StoredRow& row : rows)
+                if (row.bookmark == head)
+                    ids << row.values[std::size_t(id)].toInt64();
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
         return;

@@ -61,7 +61,9 @@ TEST_F(InvoiceMailTest, TheMailProgramGetsThePrivatePdfTheSubjectAndTheAddress)
     EXPECT_EQ(pdf, written);
     EXPECT_EQ(QFileInfo(pdf).fileName(), "Invoice 2026-17.pdf");
     EXPECT_TRUE(QFileInfo(pdf).path().startsWith(QDir::tempPath()));
-    EXPECT_EQ(QFileInfo(pdf).permissions() & 0x0fff, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QFileDevice::Permissions file = QFileInfo(pdf).permissions();
+    EXPECT_TRUE(file.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(int(file & 0x00ff), 0) << "group or others may use the PDF";
     const QFileDevice::Permissions folder = QFileInfo(QFileInfo(pdf).path()).permissions();
     EXPECT_FALSE(folder & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.texts().join('\n').toStdString();
