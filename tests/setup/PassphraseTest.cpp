@@ -11,8 +11,8 @@
 #include "setup/BackupJob.h"
 #include "setup/PassphraseCommand.h"
 #include "support/PdfTools.h"
-#include "support/TestPrintQueue.h"
 #include "support/TempFolder.h"
+#include "support/TestPrintQueue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -247,6 +247,6 @@ TEST_F(Passphrase, TheRecoverySheetIsOfferedOnThePrinterFirst)
     EXPECT_TRUE(messages.texts()[0].startsWith("Print the recovery sheet on ZoviduTestPrinter now?"));
     EXPECT_EQ(messages.texts()[1], "The recovery sheet was sent to ZoviduTestPrinter. Keep the paper safe.");
     ASSERT_TRUE(queue.jobArrived());
-    EXPECT_TRUE(testsupport::pdfText(testsupport::TestPrintQueue::JobFile)
-                    .contains("ABCD-EFGH-IJKL-MNOP-QRST-UVWX-YZ23-4567"));
+    EXPECT_TRUE(
+        testsupport::pdfText(testsupport::TestPrintQueue::JobFile).contains("ABCD-EFGH-IJKL-MNOP-QRST-UVWX-YZ23-4567"));
 }
