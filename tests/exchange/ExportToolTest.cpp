@@ -95,8 +95,9 @@ TEST_F(ExportToolTest, WritesEachKindOfFile)
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QByteArray csv = readAll(file);
         EXPECT_NE(csv.indexOf(c.expected), -1) << c.args.join(' ').toStdString() << ":\n" << csv.constData();
-        if (!c.absent.isEmpty())
+        if (!c.absent.isEmpty()) {
             EXPECT_EQ(csv.indexOf("\r\n" + c.absent), -1) << csv.constData();
+        }
     }
 }
 

@@ -125,8 +125,9 @@ TEST_F(EInvoiceExport, TheXmlAmountsAreThePrintedTotalsToTheCent)
         const QByteArray xml = readAll(QString(pdfs[int(i)]).replace(QStringLiteral(".pdf"), QStringLiteral(".xml")));
         const QString shown = printedTotal(testsupport::pdfText(pdfs[int(i)]));
         ASSERT_FALSE(shown.isEmpty());
-        if (c.printedTotal)
+        if (c.printedTotal) {
             EXPECT_EQ(shown, QString::fromLatin1(c.printedTotal));
+        }
         QString unsignedShown = shown;
         unsignedShown.remove(QLatin1Char(',')).remove(QLatin1Char('-'));
         const bool receipt = QLatin1String(c.kind) == QLatin1String("Receipt");

@@ -57,7 +57,12 @@ protected:
                                       QStringLiteral("+46 31 123 45"),
                                       QString(),
                                       QStringLiteral("faktura@nordvik.test"),
-                                      QStringLiteral("Bankgiro 123-4567")};
+                                      QStringLiteral("Bankgiro 123-4567"),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QString()};
         v.company.vatNo = QStringLiteral("SE556677889901");
         v.company.countryIso = QStringLiteral("SE");
         v.company.iban = QStringLiteral("SE45 5000 0000 0583 9825 7466");

@@ -88,7 +88,7 @@ TEST_F(InvoiceMailTest, NoPdfNoMailAndATextThatIsNoAddressIsLeftOut)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(written).path())) << "the empty folder was left behind";
     written.clear();
 
-    for (const QString& notAnAddress : {"--attach", "-x@example.com", "phone 555", "a b@example.com"}) {
+    for (const QString notAnAddress : {"--attach", "-x@example.com", "phone 555", "a b@example.com"}) {
         started.clear();
         invoicing::mailInvoice("Invoice", "1", notAnAddress, writer());
         ASSERT_EQ(started.size(), 1);

@@ -34,7 +34,12 @@ protected:
                                       QStringLiteral("555-0100"),
                                       QStringLiteral("555-0101"),
                                       QStringLiteral("sales@northwind.test"),
-                                      QStringLiteral("Bank of Springfield 1234-5678")};
+                                      QStringLiteral("Bank of Springfield 1234-5678"),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QString()};
         core::SystemFormats formats;
         formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
         core::setSystemFormats(formats);

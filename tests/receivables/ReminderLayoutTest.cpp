@@ -104,7 +104,12 @@ protected:
                                       QStringLiteral("555-0100"),
                                       QString(),
                                       QStringLiteral("sales@northwind.test"),
-                                      QStringLiteral("Bank of Springfield 1234-5678")};
+                                      QStringLiteral("Bank of Springfield 1234-5678"),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QString(),
+                                      QString()};
         core::SystemFormats formats;
         formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
         core::setSystemFormats(formats);
