@@ -23,6 +23,7 @@
 #include "widgets/PositionBar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -170,6 +171,8 @@ BENCHMARK(OpenTheSearchDialogUntilItTakesKeys)
 void FirstKeystrokeInTheSearchBox(benchmark::State& state)
 {
     QRandomGenerator random(17);
+    QElapsedTimer timer;
+    qint64 searchNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto get = std::make_unique<TfmCustGet>();
@@ -177,19 +180,22 @@ void FirstKeystrokeInTheSearchBox(benchmark::State& state)
         paint();
         const QString text = randomPrefix(random, 3);
         state.ResumeTiming();
+        timer.start();
         get->edSearch->setText(text);
+        searchNs += timer.nsecsElapsed();
         paint();
         state.PauseTiming();
         get->close();
         get.reset();
         state.ResumeTiming();
     }
+    state.counters["search_ms"] = double(searchNs) / 1e6 / double(state.iterations());
     bench::reportMemory(state);
 }
 BENCHMARK(FirstKeystrokeInTheSearchBox)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(bench::iterations(20));
+    ->Iterations(bench::iterations(100));
 
 // A random company or customer number (numbers are seven digits with leading zeros).
 QString randomKey(QRandomGenerator& random, const char* order)
@@ -210,6 +216,8 @@ void TypingInTheSearchBox(benchmark::State& state, const char* order)
     QRandomGenerator random(23);
     QString key;
     int typed = 0;
+    QElapsedTimer timer;
+    qint64 searchNs = 0;
     for (auto _ : state) {
         if (typed == 0 || typed == 5) {
             state.PauseTiming();
@@ -219,9 +227,13 @@ void TypingInTheSearchBox(benchmark::State& state, const char* order)
             paint();
             state.ResumeTiming();
         }
+        timer.start();
         get.edSearch->setText(key.left(++typed));
+        searchNs += timer.nsecsElapsed();
         paint();
     }
+    // What a keystroke spends before painting: the seek and the grid's rows read anew.
+    state.counters["search_ms"] = double(searchNs) / 1e6 / double(state.iterations());
     state.counters["rows_listed"] = get.gdCustGet->model()->rowCount();
     get.close();
     bench::reportMemory(state);
@@ -309,10 +321,10 @@ int main(int argc, char** argv)
     }
 
     // A keystroke's floor: the shell's seek to a company and its first screen of rows.
-    const double seekMs =
-        bench::shellMilliseconds(dataFolder, QStringLiteral("Customers"),
-                                 QStringLiteral("SELECT \"Cust. no\", Company, Reference, Note FROM Customers WHERE "
-                                                "Company >= '8A3' ORDER BY Company LIMIT 40"));
+    const double seekMs = bench::shellMilliseconds(
+        dataFolder, QStringLiteral("Customers"),
+        QStringLiteral("SELECT \"Cust. no\", Company, Reference, Note FROM Customers WHERE "
+                       "Company >= '8A3' COLLATE NOCASE ORDER BY Company COLLATE NOCASE LIMIT 40"));
 
     benchmark::Initialize(&argc, argv);
     bench::runWithFloors({

@@ -5,6 +5,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace data::casefold {
 
@@ -14,17 +16,22 @@ namespace {
 const QHash<char16_t, QString>& groups()
 {
     static const QHash<char16_t, QString> byFold = [] {
-        QHash<char16_t, QString> all;
+        // Counted first, so that only the few shared folds are gathered (about 1 ms, where a
+        // string for every character took tens of ms at the first keystroke of a search).
+        std::vector<char16_t> foldOf(0x10000);
+        std::vector<std::uint8_t> sharing(0x10000);
         for (char32_t u = 1; u <= 0xFFFF; ++u) {
             const QChar c{char16_t(u)};
             if (c.isSurrogate())
                 continue;
-            all[c.toCaseFolded().unicode()].append(c);
+            foldOf[u] = c.toCaseFolded().unicode();
+            if (sharing[foldOf[u]] < 2)
+                ++sharing[foldOf[u]];
         }
         QHash<char16_t, QString> shared;
-        for (auto it = all.cbegin(); it != all.cend(); ++it)
-            if (it.value().size() > 1)
-                shared.insert(it.key(), it.value());  // ascending: filled in code order
+        for (char32_t u = 1; u <= 0xFFFF; ++u)
+            if (foldOf[u] != 0 && sharing[foldOf[u]] > 1)
+                shared[foldOf[u]].append(QChar(char16_t(u)));  // ascending: filled in code order
         return shared;
     }();
     return byFold;

@@ -13,8 +13,10 @@ namespace data {
 namespace {
 
 constexpr int FetchCount = 256;  // bookmarks loaded per fetchMore
-constexpr int BlockRows = 64;    // rows read together for display
-constexpr int MaxBlocks = 64;    // at most 4096 rows' contents kept
+// Rows read together for display: a screen is read in a few blocks, not a block much
+// larger than the screen (each row of a large table is a page read of its own).
+constexpr int BlockRows = 16;
+constexpr int MaxBlocks = 256;  // at most 4096 rows' contents kept
 
 // What a grid shows for a field: money in the system's currency format, dates in its
 // short date format, the rest as the field reads as text.
@@ -386,8 +388,10 @@ const std::vector<Value>* TableModel::rowValues(int row) const
         }
         it = m_blocks.emplace(block, std::move(contents)).first;
     }
-    m_blockUse.erase(std::remove(m_blockUse.begin(), m_blockUse.end(), block), m_blockUse.end());
-    m_blockUse.push_back(block);
+    if (m_blockUse.empty() || m_blockUse.back() != block) {  // a row's cells ask in a row
+        m_blockUse.erase(std::remove(m_blockUse.begin(), m_blockUse.end(), block), m_blockUse.end());
+        m_blockUse.push_back(block);
+    }
     const std::vector<Value>& values = it->second[size_t(row - block * BlockRows)];
     return values.empty() ? nullptr : &values;  // empty: the row is gone since it was listed
 }

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -144,11 +145,19 @@ void TfmArtsok::FormActivate()
     // A table opened afresh shows the product the remembered search text finds.
     if (opening && !edSearch->text().isEmpty())
         edSearchChange();
+    if (opening)
+        QTimer::singleShot(0, this, [this] {
+            if (dbArtsok->isOpen())
+                m_search->prepare(dbArtsok->indexName());
+        });
 }
 
 void TfmArtsok::setOrder(const QString& index)
 {
-    dbArtsok->setIndexName(index);
+    // The same order again is no change: setting it would read the grid anew at every
+    // activation of the dialog.
+    if (dbArtsok->indexName() != index)
+        dbArtsok->setIndexName(index);
     lbSortorder2->setText(index);
 }
 

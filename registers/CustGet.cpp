@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -146,6 +147,11 @@ void TfmCustGet::FormActivate()
     // A table opened afresh shows the customer the remembered search text finds.
     if (opening && !edSearch->text().isEmpty())
         edSearchChange();
+    if (opening)
+        QTimer::singleShot(0, this, [this] {
+            if (dbCustGet->isOpen())
+                m_search->prepare(dbCustGet->indexName());
+        });
 }
 
 void TfmCustGet::setOrder(const QString& index)

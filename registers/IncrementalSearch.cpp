@@ -69,13 +69,7 @@ bool IncrementalSearch::find(const QString& field, const QString& text)
     if (oneSpelling)
         return m_table.locate(fields, {data::Value(text)}, prefixOptions(ignoresAsciiCase));
 
-    if (!m_probe)
-        m_probe = std::make_unique<data::Table>(m_table.session(), m_table.tableName());
-    if (m_probe->indexName() != m_table.indexName() || !m_probe->isOpen()) {
-        m_probe->close();
-        m_probe->setIndexName(m_table.indexName());
-        m_probe->open();
-    }
+    openProbe();
     m_seeks = 0;
     // Typed on from the last text, the search starts from the last answer; past a text
     // that nothing begins with, nothing is found either.
@@ -106,6 +100,38 @@ bool IncrementalSearch::find(const QString& field, const QString& text)
     m_lastText = text;
     m_lastSpelling = spelling;
     return true;
+}
+
+void IncrementalSearch::openProbe()
+{
+    if (!m_probe)
+        m_probe = std::make_unique<data::Table>(m_table.session(), m_table.tableName());
+    if (m_probe->indexName() != m_table.indexName() || !m_probe->isOpen()) {
+        m_probe->close();
+        m_probe->setIndexName(m_table.indexName());
+        m_probe->open();
+    }
+}
+
+void IncrementalSearch::prepare(const QString& field)
+{
+    const QStringList order = m_table.indexFields();
+    if (!m_table.isOpen() || order.isEmpty() || order.first().compare(field, Qt::CaseInsensitive) != 0)
+        return;
+    openProbe();
+    m_probe->first();
+    if (m_probe->isEmpty())
+        return;
+    const QString text = m_probe->fieldByName(field).asString().left(1);
+    if (text.isEmpty() || !m_probe->locate({field}, {data::Value(text)}, prefixOptions(orderIgnoresCase(field))))
+        return;
+    // The rows a grid reads about a found row: its window's keys and a screen of contents.
+    constexpr int WindowHalf = 128;
+    constexpr int ScreenRows = 64;
+    m_probe->bookmarksBefore(m_probe->bookmark(), WindowHalf);
+    std::vector<data::Bookmark> after = m_probe->bookmarksAfter(m_probe->bookmark(), WindowHalf);
+    after.resize(std::min<size_t>(after.size(), ScreenRows));
+    m_probe->readRows(after);
 }
 
 bool IncrementalSearch::seekOnProbe(const QString& field, const QString& prefix, bool ignoresAsciiCase)

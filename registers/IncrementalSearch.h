@@ -31,6 +31,11 @@ public:
     IncrementalSearch& operator=(const IncrementalSearch&) = delete;
 
     bool find(const QString& field, const QString& text);
+    // Makes the first keystroke in `field` as quick as the rest: one seek in the current
+    // order on the second cursor, so the statement is prepared and the pages on the way are
+    // read, and the rows about it read as a grid reads them. The table does not move. A
+    // search dialog calls it once it has been painted.
+    void prepare(const QString& field);
     // Lets go of the second cursor, e.g. before the table closes.
     void release();
     // How many seeks the last find() made, for the tests of its speed.
@@ -43,6 +48,7 @@ private:
     bool firstSpelling(const QString& field, const QString& text, QString& prefix, int position, const QString& floor,
                        bool ignoresAsciiCase);
     bool seekOnProbe(const QString& field, const QString& prefix, bool ignoresAsciiCase);
+    void openProbe();  // the second cursor, in the table's current order
 
     data::Table& m_table;
     std::unique_ptr<data::Table> m_probe;

@@ -4,6 +4,8 @@
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "widgets/DbEdit.h"
+#include "widgets/GridCellPainter.h"
+#include "widgets/GridRowHeader.h"
 #include "widgets/PositionBar.h"
 #include "widgets/RefusedValue.h"
 
@@ -34,6 +36,14 @@ constexpr int MinWindowRows = 256;  // a window holds at least this many rows, a
 class DbGridDelegate : public QStyledItemDelegate {
 public:
     explicit DbGridDelegate(DbGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) { }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        if (!paintPlainCell(painter, cell))
+            QStyledItemDelegate::paint(painter, option, index);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -135,6 +145,7 @@ private:
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 {
     setItemDelegate(new DbGridDelegate(this));
+    setVerticalHeader(new GridRowHeader(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);

@@ -101,4 +101,26 @@ TEST_F(IncrementalSearchTest, AKeystrokeIsAFewSeeksWhateverTheLengthOfTheText)
     }
 }
 
+// What a dialog reads ahead of the first keystroke moves nothing, and the search after it
+// finds as before, in the order it was prepared for and in another.
+TEST_F(IncrementalSearchTest, PreparingTheFirstKeystrokeLeavesTheTableWhereItWas)
+{
+    customers->setIndexName(QStringLiteral("Company"));
+    customers->last();
+    const data::Bookmark here = customers->bookmark();
+    const QString last = company();
+    registers::IncrementalSearch search(*customers);
+    search.prepare(QStringLiteral("Company"));
+    search.prepare(QStringLiteral("Reference"));  // not the order's field: nothing to read
+    EXPECT_TRUE(customers->bookmark() == here);
+    EXPECT_EQ(company(), last);
+    ASSERT_TRUE(search.find(QStringLiteral("Company"), QStringLiteral("öst")));
+    EXPECT_EQ(company(), QStringLiteral("Östberg Bygg"));
+
+    customers->setIndexName(QStringLiteral("Cust. no"));
+    search.prepare(QStringLiteral("Cust. no"));
+    ASSERT_TRUE(search.find(QStringLiteral("Cust. no"), QStringLiteral("Ä")));
+    EXPECT_EQ(company(), QStringLiteral("Ärla"));
+}
+
 }  // namespace
