@@ -120,6 +120,7 @@ void Session::open()
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
     casefold::registerFunction(db);
+    sqlite::countCommits(db);
     m_db = db;
     m_cache = std::make_unique<sqlite::StatementCache>(db);
     sqlite::exec(db, QStringLiteral("PRAGMA main.journal_mode = DELETE"), QStringLiteral("session"));

@@ -3,7 +3,25 @@
 #include "core/Money.h"
 #include "data/EngineError.h"
 
+#include <atomic>
+
 namespace data::sqlite {
+
+namespace {
+
+std::atomic<std::uint64_t> g_commits{0};
+
+int countCommit(void*)
+{
+    g_commits.fetch_add(1, std::memory_order_relaxed);
+    return 0;  // the commit goes on
+}
+
+}  // namespace
+
+void countCommits(sqlite3* db) { sqlite3_commit_hook(db, countCommit, nullptr); }
+
+std::uint64_t commitsInProcess() { return g_commits.load(std::memory_order_relaxed); }
 
 QString quote(const QString& identifier)
 {

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,12 @@ private:
 
 // Runs a statement without parameters or rows.
 void exec(sqlite3* db, const QString& sql, const QString& context);
+
+// Counts the commits of a connection into a count kept for the whole process, so a cursor
+// can tell without asking the file whether any connection of the program has committed
+// since it read ahead.
+void countCommits(sqlite3* db);
+std::uint64_t commitsInProcess();
 
 // Prepared statements of one connection kept for reuse, keyed by their text. A lease gives
 // a reset statement and resets it again when it ends; a statement still leased elsewhere

@@ -174,6 +174,7 @@ void Table::open()
         m_masterValue = masterValue();
         m_base.reset();
         m_positionScale.reset();
+        m_dataVersion = -1;  // the file may be another one now
     } catch (...) {
         m_attachment.release();
         throw;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -160,11 +161,17 @@ private:
         int field = -1;      // -1 for the row id
         bool caseInsensitive = false;
     };
+    // What tells whether rows read earlier still hold: this connection's changes, the
+    // program's commits on any connection, and the file's data version, which alone sees
+    // other programs' commits (asked at most every VersionCheckMs: asking takes the file's
+    // lock, which cost a report a third of its time when asked at every row).
     struct ChangeStamp {
         std::int64_t changes = -1;
+        std::uint64_t commits = 0;
         std::int64_t dataVersion = -1;
         bool operator==(const ChangeStamp&) const = default;
     };
+    static constexpr int VersionCheckMs = 50;
     // The ends of the order that positions are estimated between, kept while nothing changes.
     struct PositionScale {
         keyposition::KeyScale scale;
@@ -244,6 +251,9 @@ private:
     mutable ChangeStamp m_aheadStamp;
     mutable std::optional<int> m_count;
     mutable ChangeStamp m_countStamp;
+    // The file's data version as last asked, and when (see ChangeStamp).
+    mutable std::int64_t m_dataVersion = -1;
+    mutable std::chrono::steady_clock::time_point m_dataVersionAsked;
 
     std::optional<std::pair<std::vector<Value>, std::vector<Value>>> m_range;
     QString m_filterText;

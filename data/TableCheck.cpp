@@ -3,6 +3,7 @@
 #include "data/KeyDerivation.h"
 #include "data/KeyFile.h"
 #include "data/Schema.h"
+#include "data/Sqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,8 +50,10 @@ public:
         const QByteArray file = QFile::encodeName(path);
         m_rc =
             sqlite3_open_v2(file.constData(), &m_db, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
-        if (m_db)
+        if (m_db) {
             sqlite3_extended_result_codes(m_db, 1);
+            sqlite::countCommits(m_db);  // an upgrade's writes are changes the cursors see
+        }
     }
     ~Connection() { sqlite3_close_v2(m_db); }
     Connection(const Connection&) = delete;

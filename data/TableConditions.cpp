@@ -221,9 +221,15 @@ Table::ChangeStamp Table::stamp() const
 {
     ChangeStamp s;
     s.changes = sqlite3_total_changes(m_session.db());
-    auto st = m_session.statement(m_sql.dataVersion, context());
-    if (st->step())
-        s.dataVersion = st->column(0).toInt64();
+    s.commits = sqlite::commitsInProcess();
+    const auto now = std::chrono::steady_clock::now();
+    if (m_dataVersion < 0 || now - m_dataVersionAsked >= std::chrono::milliseconds(VersionCheckMs)) {
+        auto st = m_session.statement(m_sql.dataVersion, context());
+        if (st->step())
+            m_dataVersion = st->column(0).toInt64();
+        m_dataVersionAsked = now;
+    }
+    s.dataVersion = m_dataVersion;
     return s;
 }
 

@@ -32,7 +32,18 @@ ReportPrinter::~ReportPrinter() = default;
 const QPicture& ReportPrinter::page(int pageNumber) const
 {
     Q_ASSERT(pageNumber >= 1 && pageNumber <= pageCount());
-    return m_pages[std::size_t(pageNumber - 1)].picture;
+    const StoredPage& stored = m_pages[std::size_t(pageNumber - 1)];
+    if (stored.overlaid) {
+        QPicture merged;
+        QPainter painter(&merged);
+        playPage(painter, stored.picture);
+        playPage(painter, stored.overlay);
+        painter.end();
+        stored.picture = std::move(merged);
+        stored.overlay = QPicture();
+        stored.overlaid = false;
+    }
+    return stored.picture;
 }
 
 QSizeF ReportPrinter::pageSizeMm(int pageNumber) const
@@ -45,10 +56,20 @@ QSizeF ReportPrinter::pageSizeMm(int pageNumber) const
 QList<Placement> ReportPrinter::placementsOnPage(int pageNumber) const
 {
     QList<Placement> found;
-    for (const Placement& p : m_placements)
+    for (const Placement& p : placementRange(pageNumber))
         if (p.page == pageNumber)
             found.append(p);
     return found;
+}
+
+std::span<const Placement> ReportPrinter::placementRange(int pageNumber) const
+{
+    if (pageNumber < 1 || std::size_t(pageNumber) > m_firstPlacement.size())
+        return {};
+    const qsizetype first = m_firstPlacement[std::size_t(pageNumber - 1)];
+    const qsizetype end = std::size_t(pageNumber) < m_firstPlacement.size() ? m_firstPlacement[std::size_t(pageNumber)]
+                                                                            : m_placements.size();
+    return std::span<const Placement>(m_placements.constData() + first, std::size_t(end - first));
 }
 
 QList<Placement> ReportPrinter::placementsNamed(const QString& elementName) const
@@ -62,7 +83,7 @@ QList<Placement> ReportPrinter::placementsNamed(const QString& elementName) cons
 
 std::optional<Placement> ReportPrinter::placement(int pageNumber, const QString& elementName) const
 {
-    for (const Placement& p : m_placements)
+    for (const Placement& p : placementRange(pageNumber))
         if (p.page == pageNumber && !p.isBand && p.name == elementName)
             return p;
     return std::nullopt;
@@ -134,12 +155,14 @@ bool ReportPrinter::loadPages(const QString& path)
             return false;
         if (data.isEmpty())
             return false;
-        StoredPage stored{QPicture(), size};
+        StoredPage stored;
+        stored.sizeMm = size;
         stored.picture.setData(data.constData(), uint(data.size()));
         pages.push_back(std::move(stored));
     }
     m_pages = std::move(pages);
     m_placements.clear();
+    m_firstPlacement.clear();
     m_progress = 0;
     setStatus(Status::Finished);
     return true;
@@ -151,6 +174,7 @@ void ReportPrinter::beginPreparing(const QString& title)
 {
     m_pages.clear();
     m_placements.clear();
+    m_firstPlacement.clear();
     m_title = title;
     m_progress = 0;
     setStatus(Status::Busy);
@@ -158,8 +182,12 @@ void ReportPrinter::beginPreparing(const QString& title)
 
 void ReportPrinter::appendPage(PreparedPage&& page)
 {
-    m_placements.append(page.placements);
-    m_pages.push_back(StoredPage{std::move(page.picture), page.sizeMm});
+    m_firstPlacement.push_back(m_placements.size());
+    m_placements.append(std::move(page.placements));
+    StoredPage stored;
+    stored.picture = std::move(page.picture);
+    stored.sizeMm = page.sizeMm;
+    m_pages.push_back(std::move(stored));
     emit pageAvailable(pageCount());
     // Long preparations let the window system repaint now and then.
     if (pageCount() % 50 == 0 && QCoreApplication::instance())
@@ -185,18 +213,25 @@ void ReportPrinter::overdrawPage(int pageNumber, const std::function<void(QPaint
     if (pageNumber < 1 || pageNumber > pageCount())
         return;
     StoredPage& stored = m_pages[std::size_t(pageNumber - 1)];
-    QPicture redrawn;
-    QPainter painter(&redrawn);
-    playPage(painter, stored.picture);
+    QPicture overlay;
+    QPainter painter(&overlay);
+    if (stored.overlaid)
+        playPage(painter, stored.overlay);
     startPageInUnits(painter);
     draw(painter);
     painter.end();
-    stored.picture = std::move(redrawn);
+    stored.overlay = std::move(overlay);
+    stored.overlaid = true;
 }
 
 void ReportPrinter::setPlacement(int pageNumber, const QString& elementName, const QString& text, const QRectF& rectMm)
 {
-    for (Placement& p : m_placements) {
+    if (pageNumber < 1 || std::size_t(pageNumber) > m_firstPlacement.size())
+        return;
+    const qsizetype end = std::size_t(pageNumber) < m_firstPlacement.size() ? m_firstPlacement[std::size_t(pageNumber)]
+                                                                            : m_placements.size();
+    for (qsizetype i = m_firstPlacement[std::size_t(pageNumber - 1)]; i < end; ++i) {
+        Placement& p = m_placements[i];
         if (p.page == pageNumber && !p.isBand && p.name == elementName) {
             p.text = text;
             p.rectMm = rectMm;
@@ -208,6 +243,7 @@ void ReportPrinter::clear()
 {
     m_pages.clear();
     m_placements.clear();
+    m_firstPlacement.clear();
     m_progress = 0;
     setStatus(Status::Idle);
 }

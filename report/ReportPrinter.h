@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -105,14 +106,21 @@ signals:
 private:
     friend class Report;
     struct StoredPage {
-        QPicture picture;
+        mutable QPicture picture;
         QSizeF sizeMm;
+        // Drawn after the page was laid out ("of N"), played over the picture and merged
+        // into it when the page is first used: replaying every page to add a number cost
+        // a report a quarter of its preparation.
+        mutable QPicture overlay;
+        mutable bool overlaid = false;
     };
 
     void setStatus(Status status);
+    std::span<const Placement> placementRange(int pageNumber) const;  // the page's, in order
 
     std::vector<StoredPage> m_pages;
     QList<Placement> m_placements;
+    std::vector<qsizetype> m_firstPlacement;  // of each page, into m_placements
     Status m_status = Status::Idle;
     int m_progress = 0;
     QString m_title;

@@ -352,6 +352,29 @@ TEST_F(TableNavigation, AnotherSessionsChangesShowAfterRefresh)
     customers.cancel();
 }
 
+// Rows read ahead while walking are read again once any connection of the program has
+// committed, at once (not after the file's version is next asked).
+TEST_F(TableNavigation, RowsReadAheadAreReadAgainAfterAnotherSessionCommits)
+{
+    auto other = folder.session("sOther");
+    Table second(*other, "Customers");
+    second.open();
+    customers.setIndexName("");
+    customers.first();
+    customers.next();
+    const QString number = customers.fieldByName("Cust. no").asString();
+    for (const char* company : {"Changed elsewhere", "Changed again"}) {
+        customers.first();  // the rows after the first are read ahead
+        ASSERT_TRUE(second.findKey({Value(number)}));
+        second.edit();
+        second.fieldByName("Company").setString(QString::fromLatin1(company));
+        ASSERT_TRUE(second.post());
+        customers.next();
+        EXPECT_EQ(customers.fieldByName("Cust. no").asString(), number);
+        EXPECT_EQ(customers.fieldByName("Company").asString(), QString::fromLatin1(company));
+    }
+}
+
 TEST(TableDetail, ADetailSeesAndReceivesOnlyItsMastersRowsInTheOrderAdded)
 {
     datatest::DataFolder folder;
