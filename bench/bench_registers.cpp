@@ -13,12 +13,14 @@
 #include "ShellFloor.h"
 
 #include "core/StartupValues.h"
+#include "data/Session.h"
 #include "data/Table.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"
 #include "registers/CustGet.h"
 #include "registers/CustReg.h"
 #include "registers/IncrementalSearch.h"
+#include "registers/SalesStatistics.h"
 #include "widgets/DbGrid.h"
 #include "widgets/PositionBar.h"
 
@@ -299,6 +301,23 @@ void TypingLettersBeyondAToZ(benchmark::State& state, const char* order)
 BENCHMARK_CAPTURE(TypingLettersBeyondAToZ, Company, "Company")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TypingLettersBeyondAToZ, CustNo, "Cust. no")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// "Reset statistics" of every customer: one UPDATE with progress, rolled back after each
+// run so that the generated folder stays as it was (target <= 10 s at 1M).
+void ResetTheSalesStatistics(benchmark::State& state)
+{
+    auto session = bench::sessionWithPasswords(core::startupValues().dataFolder, QStringLiteral("sReset"));
+    std::vector<data::Session::Attachment> attached;  // before the transactions, as they need
+    session->attachForQuery(QStringLiteral("Customers"), attached);
+    for (auto _ : state) {
+        data::Session::Transaction tx(*session);
+        if (!registers::resetSalesStatistics(*session, registers::SalesRegister::Customers))
+            state.SkipWithError("the reset was cancelled");
+        tx.rollback();
+    }
+    bench::reportMemory(state);
+}
+BENCHMARK(ResetTheSalesStatistics)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::iterations(2));
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -326,8 +345,16 @@ int main(int argc, char** argv)
         QStringLiteral("SELECT \"Cust. no\", Company, Reference, Note FROM Customers WHERE "
                        "Company >= '8A3' COLLATE NOCASE ORDER BY Company COLLATE NOCASE LIMIT 40"));
 
+    // The reset's floor: the same UPDATE by the shell with the same page cache, rolled back.
+    const double resetMs = bench::shellMilliseconds(
+        dataFolder, QStringLiteral("Customers"),
+        QStringLiteral("PRAGMA cache_size = -262144; BEGIN; UPDATE Customers SET \"Total sales\" = "
+                       "COALESCE(\"Total sales\", 0) + COALESCE(\"Periods sales\", 0), \"Periods sales\" = 0, "
+                       "Registered = COALESCE(Registered, 46000); ROLLBACK"));
+
     benchmark::Initialize(&argc, argv);
     bench::runWithFloors({
+        {"ResetTheSalesStatistics", QStringLiteral("the same UPDATE, rolled back"), resetMs, 0},
         {"FirstKeystrokeInTheSearchBox", QStringLiteral("a seek and 40 rows"), seekMs, 0},
         {"TypingInTheSearchBox/Company", QStringLiteral("a seek and 40 rows"), seekMs, 0},
         {"TypingInTheSearchBox/CustNo", QStringLiteral("a seek and 40 rows"), seekMs, 0},
