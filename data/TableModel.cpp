@@ -460,6 +460,11 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
         return m_columns[section].title;
+    // Rows are numbered by their place in the order, which a window that does not begin at
+    // the first row does not know: there the rows have no number (a found customer showed
+    // "130", the place in the window).
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole && !m_listsFirst)
+        return QString();
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

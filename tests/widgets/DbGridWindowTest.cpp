@@ -102,9 +102,13 @@ TEST_F(DbGridWindowTest, FollowsAFarJumpWithAWindowAndShowsThePlaceOnThePosition
     EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
     EXPECT_EQ(grid->positionBar()->value(), 0);
 
+    const auto rowLabel = [model](int row) { return model->headerData(row, Qt::Vertical).toString(); };
+    EXPECT_EQ(rowLabel(0), QStringLiteral("1"));  // a window from the first row: places
+
     ASSERT_TRUE(table->gotoBookmark(all[1500]));
     EXPECT_TRUE(gridOnCursor());
     EXPECT_LT(model->rowCount(), Customers / 4);
+    EXPECT_EQ(rowLabel(grid->currentIndex().row()), QString());  // not the place in the window
     EXPECT_NEAR(grid->positionBar()->position(), double(topPlace()) / (Customers - 1), 0.05);
     EXPECT_NEAR(grid->positionBar()->position(), 0.5, 0.05);
 
