@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace data {
 
 namespace {
@@ -435,22 +438,28 @@ std::vector<DataSet::StoredRow> Table::readRows(const std::vector<Bookmark>& boo
     std::vector<StoredRow> out;
     if (bookmarks.empty())
         return out;
-    QStringList marks;
-    std::vector<Value> params;
-    for (const Bookmark& b : bookmarks) {
-        marks << QStringLiteral("?");
-        params.push_back(Value(b.id));
-    }
-    auto st = m_session.statement(QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
-                                      .arg(selectList(), qualifiedName(), marks.join(QLatin1Char(','))),
-                                  context());
-    st->bindAll(params);
-    std::map<std::int64_t, std::vector<Value>> byId;
-    while (st->step()) {
-        std::vector<Value> values;
-        for (int i = 0; i < storedFieldCount(); ++i)
-            values.push_back(st->column(i + 1));
-        byId.emplace(st->column(0).toInt64(), std::move(values));
+    // In pieces: a statement takes at most some thousands of parameters, and every row of
+    // a large table can be chosen.
+    constexpr size_t Piece = 500;
+    std::unordered_map<std::int64_t, std::vector<Value>> byId;
+    for (size_t from = 0; from < bookmarks.size(); from += Piece) {
+        const size_t to = std::min(bookmarks.size(), from + Piece);
+        QStringList marks;
+        std::vector<Value> params;
+        for (size_t i = from; i < to; ++i) {
+            marks << QStringLiteral("?");
+            params.push_back(Value(bookmarks[i].id));
+        }
+        auto st = m_session.statement(QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (%3)")
+                                          .arg(selectList(), qualifiedName(), marks.join(QLatin1Char(','))),
+                                      context());
+        st->bindAll(params);
+        while (st->step()) {
+            std::vector<Value> values;
+            for (int i = 0; i < storedFieldCount(); ++i)
+                values.push_back(st->column(i + 1));
+            byId.emplace(st->column(0).toInt64(), std::move(values));
+        }
     }
     for (const Bookmark& b : bookmarks)
         if (auto it = byId.find(b.id); it != byId.end())

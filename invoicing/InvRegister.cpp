@@ -347,12 +347,8 @@ void TfmInvRegister::btnEInvoicesClick()
         return;
     QStringList numbers;
     try {
-        const data::Bookmark here = m_heads->bookmark();
-        for (const data::Bookmark& head : chosen)
-            if (m_heads->gotoBookmark(head))
-                numbers << m_heads->fieldByName(QStringLiteral("Invoice no")).asString();
-        if (m_heads->bookmarkValid(here))
-            m_heads->gotoBookmark(here);
+        for (const data::Value& number : chosenHeadValues(chosen, QStringLiteral("Invoice no")))
+            numbers << number.toString();
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
         return;
@@ -366,6 +362,17 @@ void TfmInvRegister::btnEInvoicesClick()
         platform::messages().error(message);
 }
 
+std::vector<data::Value> TfmInvRegister::chosenHeadValues(const std::vector<data::Bookmark>& chosen,
+                                                          const QString& field) const
+{
+    // Read without moving the cursor: a move would leave only the current head chosen.
+    const int column = m_heads->requireField(field);
+    std::vector<data::Value> values;
+    for (data::DataSet::StoredRow& row : m_heads->readRows(chosen))  // in the order chosen
+        values.push_back(std::move(row.values[std::size_t(column)]));
+    return values;
+}
+
 void TfmInvRegister::mnCsvExportClick()
 {
     const std::vector<data::Bookmark> chosen = selectedHeads();
@@ -373,15 +380,10 @@ void TfmInvRegister::mnCsvExportClick()
         platform::messages().plain(QStringLiteral("Choose the invoices to export in the list first."));
         return;
     }
-    // Read without moving the cursor: a move would leave only the current head chosen.
     QList<qint64> ids;
     try {
-        const int id = m_heads->requireField(QStringLiteral("ID"));
-        std::vector<data::DataSet::StoredRow> rows = m_heads->readRows(chosen);
-        for (const data::Bookmark& head : chosen)
-            for (const data::DataSet::StoredRow& row : rows)
-                if (row.bookmark == head)
-                    ids << row.values[std::size_t(id)].toInt64();
+        for (const data::Value& id : chosenHeadValues(chosen, QStringLiteral("ID")))
+            ids << id.toInt64();
     } catch (const data::EngineError& e) {
         platform::messages().error(e.message());
         return;

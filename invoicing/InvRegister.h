@@ -78,6 +78,8 @@ private:
     void closeTables();
     // The heads selected in the grid, in the grid's order.
     std::vector<data::Bookmark> selectedHeads() const;
+    // A field's stored values of the chosen heads, in their order, the cursor left where it is.
+    std::vector<data::Value> chosenHeadValues(const std::vector<data::Bookmark>& chosen, const QString& field) const;
 
     QButtonGroup* m_showItems;
     std::unique_ptr<data::Session> m_session;

@@ -2,9 +2,12 @@
 
 #include "DataFixture.h"
 
+#include "data/Query.h"
 #include "data/Table.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using data::Table;
 using data::Value;
@@ -373,6 +376,31 @@ TEST_F(TableNavigation, RowsReadAheadAreReadAgainAfterAnotherSessionCommits)
         EXPECT_EQ(customers.fieldByName("Cust. no").asString(), number);
         EXPECT_EQ(customers.fieldByName("Company").asString(), QString::fromLatin1(company));
     }
+}
+
+// Every row of a large table can be chosen (Ctrl+A) and read by its bookmarks: more than
+// one statement takes parameters.
+TEST(TableRows, EveryRowOfALargeTableIsReadByItsBookmarksInTheirOrder)
+{
+    datatest::DataFolder folder;
+    auto session = folder.session();
+    data::Query fill(*session);
+    fill.setSql(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                       "INSERT INTO Customers (\"Cust. no\", Company) SELECT printf('%05d', i), 'C' || i FROM n"));
+    fill.execute();
+    Table customers(*session, "Customers");
+    customers.setIndexName("Company");
+    customers.open();
+    std::vector<data::Bookmark> all = customers.bookmarksAfter(data::Bookmark(), 50000);
+    ASSERT_EQ(all.size(), 40000u);
+    std::reverse(all.begin(), all.end());
+    const std::vector<data::DataSet::StoredRow> rows = customers.readRows(all);
+    ASSERT_EQ(rows.size(), all.size());
+    const int company = customers.requireField("Company");
+    for (size_t i : {size_t(0), size_t(499), size_t(500), size_t(39999)})
+        EXPECT_TRUE(rows[i].bookmark == all[i]) << i;
+    EXPECT_EQ(rows.front().values[size_t(company)].toString(), QStringLiteral("C9999"));  // the last by Company
 }
 
 TEST(TableDetail, ADetailSeesAndReceivesOnlyItsMastersRowsInTheOrderAdded)

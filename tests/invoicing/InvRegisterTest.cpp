@@ -517,6 +517,29 @@ TEST_F(InvRegisterTest, CsvExportWritesTheChosenInvoicesWithTheirRows)
     EXPECT_EQ(messages.texts(), QStringList{"Choose the invoices to export in the list first."});
 }
 
+// "E-invoices…" reads the chosen invoices' numbers without moving the cursor: both stay
+// chosen, for a second try, and the message speaks of both.
+TEST_F(InvRegisterTest, EInvoicesOfTheChosenHeadsKeepTheChoice)
+{
+    addHeads({{"Alpha", Jan()}, {"Bravo", Feb()}, {"Charlie", Mar()}});
+    TfmInvRegister& r = open();
+    const QString target = folder.path() + "/einvoices";
+    QDir().mkpath(target);
+    platform::ScopedFileDialogAnswer answer([&](const QString&) { return std::optional<QString>(target); });
+
+    click(r.gdInvHead, 2);
+    click(r.gdInvHead, 0, Qt::ControlModifier);
+    const data::Bookmark current = r.heads().bookmark();
+    r.btnEInvoices->click();
+    EXPECT_EQ(r.gdInvHead->selectionModel()->selectedRows().size(), 2);
+    EXPECT_TRUE(r.heads().bookmark() == current);
+    ASSERT_EQ(messages.shown.size(), 1);
+    messages.clear();
+    r.btnEInvoices->click();  // the same two again
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(r.gdInvHead->selectionModel()->selectedRows().size(), 2);
+}
+
 namespace {
 
 class InvListTest : public InvRegisterTest {
