@@ -1,8 +1,8 @@
 // Writes data of a program folder to files, without a display, for scripts.
 //
-//   zovidu-export einvoice --folder DIR --invoice NO --out FILE.pdf|FILE.xml
+//   zovidu-export einvoice --folder DIR --invoice NO --out FILE.pdf|FILE.xml [--passphrase-file F]
 //   zovidu-export csv customers|products|invoices|payments|transactions --folder DIR --out FILE
-//                 [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--separator ,|;|tab]
+//                 [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--separator ,|;|tab] [--passphrase-file F]
 //
 // einvoice: the printed invoice NO as an electronic invoice (EN 16931): FILE.pdf is the
 // hybrid PDF (the invoice as it prints, PDF/A-3, with the invoice XML inside), FILE.xml the
@@ -12,12 +12,16 @@
 // and --to limit invoices (by invoice date), payments (by payment date) and transactions to a
 // period (either end may be left open); the separator is the locale's list separator unless
 // given. DIR is the program folder (with "Databases" and "Zovidu.keys") or its data
-// folder. Exit code 0 only when the file was written; otherwise the reason on stderr.
+// folder. A key file sealed with a passphrase is opened with the passphrase or the recovery
+// key: the first line of F (- for standard input), or typed at the terminal without echo.
+// Never on the command line, where other users' process lists would show it. Exit code 0
+// only when the file was written; otherwise the reason on stderr.
 
 #include "core/Country.h"
 #include "core/StartupValues.h"
 #include "core/SystemFormats.h"
 #include "data/EngineError.h"
+#include "data/KeyFile.h"
 #include "data/Session.h"
 #include "einvoice/Settlement.h"
 #include "exchange/InvoiceCsv.h"
@@ -27,21 +31,28 @@
 #include "settings/SettingsFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
 const char kUsage[] =
-    "usage: zovidu-export einvoice --folder DIR --invoice NO --out FILE.pdf|FILE.xml\n"
+    "usage: zovidu-export einvoice --folder DIR --invoice NO --out FILE.pdf|FILE.xml [--passphrase-file F]\n"
     "       zovidu-export csv customers|products|invoices|payments|transactions --folder DIR --out FILE\n"
-    "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--separator ,|;|tab]\n";
+    "                     [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--separator ,|;|tab] [--passphrase-file F]\n";
 
 int usage()
 {
@@ -66,6 +77,79 @@ bool readOptions(const QStringList& args, const QStringList& known, QHash<QStrin
     return true;
 }
 
+// The first line of a file, or of standard input for "-".
+std::optional<QString> firstLineOf(const QString& path)
+{
+    QFile file;
+    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        return std::nullopt;
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    QString text = QString::fromUtf8(line);
+    line.fill('\0');
+    return text;
+}
+
+// Typed at the terminal, not shown.
+std::optional<QString> typedAtTerminal(const QString& prompt)
+{
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY);
+    if (tty < 0)
+        return std::nullopt;
+    termios before{};
+    const bool quiet = ::tcgetattr(tty, &before) == 0;
+    if (quiet) {
+        termios silent = before;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(tty, TCSAFLUSH, &silent);
+    }
+    const QByteArray question = prompt.toUtf8();
+    [[maybe_unused]] const auto asked = ::write(tty, question.constData(), size_t(question.size()));
+    std::string typed;
+    char c = 0;
+    while (::read(tty, &c, 1) == 1 && c != '\n')
+        typed.push_back(c);
+    if (quiet)
+        ::tcsetattr(tty, TCSAFLUSH, &before);
+    [[maybe_unused]] const auto ended = ::write(tty, "\n", 1);
+    ::close(tty);
+    QString text = QString::fromStdString(typed);
+    std::fill(typed.begin(), typed.end(), '\0');
+    return text;
+}
+
+// Opens the key file of the data folder when it is sealed with a passphrase; the reason
+// when it cannot be opened, else nothing.
+std::optional<QString> unlockKeys(const QString& dataFolder, const QHash<QString, QString>& options)
+{
+    const QString path = data::KeyFile::pathForDataFolder(dataFolder);
+    if (data::keyFileKind(path) != data::KeyFileKind::Sealed || data::isUnlocked(path))
+        return std::nullopt;
+    std::optional<QString> secret;
+    if (options.contains(QStringLiteral("--passphrase-file"))) {
+        secret = firstLineOf(options.value(QStringLiteral("--passphrase-file")));
+        if (!secret)
+            return QStringLiteral("cannot read the passphrase from %1").arg(options.value("--passphrase-file"));
+    } else if (::isatty(STDIN_FILENO)) {
+        secret =
+            typedAtTerminal(QStringLiteral("Passphrase (or recovery key) of %1: ").arg(QDir::toNativeSeparators(path)));
+    }
+    if (!secret)
+        return QStringLiteral("the key file %1 is sealed with a passphrase: give it with --passphrase-file FILE "
+                              "(- for standard input)")
+            .arg(QDir::toNativeSeparators(path));
+    const data::Unlock opened = data::unlockKeyFile(path, *secret);
+    secret->fill(QChar(u'\0'));
+    if (opened == data::Unlock::Refused)
+        return QStringLiteral("the passphrase does not open the key file %1").arg(QDir::toNativeSeparators(path));
+    if (opened == data::Unlock::Unreadable)
+        return QStringLiteral("the key file %1 cannot be read").arg(QDir::toNativeSeparators(path));
+    return std::nullopt;
+}
+
 // The folder with the tables: DIR/Databases when it exists, else DIR itself.
 QString dataFolderOf(const QString& dir)
 {
@@ -76,8 +160,9 @@ QString dataFolderOf(const QString& dir)
 int exportEInvoice(const QStringList& args)
 {
     QHash<QString, QString> o;
-    const QStringList known = {"--folder", "--invoice", "--out"};
-    if (!readOptions(args, known, o) || o.size() != known.size())
+    const QStringList required = {"--folder", "--invoice", "--out"};
+    if (!readOptions(args, required + QStringList{"--passphrase-file"}, o)
+        || !std::all_of(required.begin(), required.end(), [&o](const QString& name) { return o.contains(name); }))
         return usage();
     const QString out = o.value("--out");
     const QString suffix = QFileInfo(out).suffix().toLower();
@@ -92,6 +177,8 @@ int exportEInvoice(const QStringList& args)
     values.setProgramFolder(QFileInfo(dataFolder).dir().path());
     values.dataFolder = dataFolder;
     settings::readStartupSettings(values);
+    if (const std::optional<QString> locked = unlockKeys(dataFolder, o))
+        return fail(*locked);
 
     try {
         data::Session session(QStringLiteral("sExport"), dataFolder);
@@ -134,8 +221,8 @@ int exportCsv(const QStringList& args)
         return fail(QStringLiteral("nothing called \"%1\" can be exported; choose one of %2")
                         .arg(what, kinds.join(QStringLiteral(", "))));
     QHash<QString, QString> o;
-    if (!readOptions(args.mid(1), {"--folder", "--out", "--from", "--to", "--separator"}, o) || !o.contains("--folder")
-        || !o.contains("--out"))
+    if (!readOptions(args.mid(1), {"--folder", "--out", "--from", "--to", "--separator", "--passphrase-file"}, o)
+        || !o.contains("--folder") || !o.contains("--out"))
         return usage();
 
     const bool dated =
@@ -175,6 +262,8 @@ int exportCsv(const QStringList& args)
     const QString dataFolder = dataFolderOf(o.value("--folder"));
     if (!QFileInfo(dataFolder + QStringLiteral("/Customers.db")).exists())
         return fail(QStringLiteral("no tables in %1").arg(QDir::toNativeSeparators(dataFolder)));
+    if (const std::optional<QString> locked = unlockKeys(dataFolder, o))
+        return fail(*locked);
     const QString out = o.value("--out");
     QString error;
     bool written = false;

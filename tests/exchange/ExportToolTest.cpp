@@ -2,6 +2,8 @@
 #include "core/Date.h"
 #include "core/Money.h"
 #include "data/DataFolder.h"
+#include "data/KeyFile.h"
+#include "data/KeyWrap.h"
 #include "data/Session.h"
 #include "data/Table.h"
 #include "support/TempFolder.h"
@@ -12,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct ToolRun {
@@ -19,12 +23,18 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun exportTool(const QStringList& args)
+// Runs the tool with `input` as its standard input (none: the null device).
+ToolRun exportTool(const QStringList& args, const QByteArray& input = {})
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.setStandardInputFile(QProcess::nullDevice());
+    if (input.isEmpty())
+        p.setStandardInputFile(QProcess::nullDevice());
     p.start(QStringLiteral(ZOVIDU_BINARY_DIR "/bin/zovidu-export"), args);
+    if (!input.isEmpty()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
     EXPECT_TRUE(p.waitForFinished(60000));
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromLocal8Bit(p.readAllStandardError())};
@@ -131,6 +141,48 @@ TEST_F(ExportToolTest, RefusesBadArgumentsWithAReasonAndWritesNothing)
         EXPECT_TRUE(run.err.contains(c.reason)) << c.args.join(' ').toStdString() << ": " << run.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+// A key file sealed with a passphrase: the tool asks for it (a file, or standard input),
+// refuses a wrong one with a reason and writes nothing, and opens with the right one or the
+// recovery key.
+TEST_F(ExportToolTest, OpensASealedKeyFileWithItsPassphraseOnlyFromAFileOrStandardInput)
+{
+    const QString keyFile = data::KeyFile::pathForDataFolder(program.dataFolder());
+    QString recoveryKey;
+    {
+        data::ScopedKeyWrapCost cheap{data::KdfCost{1024, 8, 1}};
+        const data::SealResult sealed = data::sealKeyFile(keyFile, QStringLiteral("correct horse"));
+        ASSERT_TRUE(sealed.ok()) << sealed.error.toStdString();
+        recoveryKey = sealed.recoveryKey;
+        data::forgetWrappingKeys();
+    }
+    const QString wrong = out("wrong.txt");
+    const QString right = out("right.txt");
+    for (const auto& [path, text] :
+         {std::pair{wrong, QByteArray("battery staple\n")}, std::pair{right, QByteArray("correct horse\n")}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    const QString file = out("sealed.csv");
+    const QStringList args = {"csv", "customers", "--folder", program.path(), "--out", file};
+
+    ToolRun run = exportTool(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("--passphrase-file")) << run.err.toStdString();
+    run = exportTool(args + QStringList{"--passphrase-file", wrong});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("does not open")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    run = exportTool(args + QStringList{"--passphrase-file", right});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_NE(readAll(file).indexOf("C1,"), -1);
+    QFile::remove(file);
+    run = exportTool(args + QStringList{"--passphrase-file", "-"}, recoveryKey.toUtf8() + "\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_NE(readAll(file).indexOf("C1,"), -1);
 }
 
 }  // namespace
