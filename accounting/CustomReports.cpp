@@ -110,27 +110,10 @@ void TfmCustomReports::CreateTempGrupp()
     accounting::prepareWorkTable(*m_session, accounting::tempGruppDef());
 }
 
-void TfmCustomReports::gdGrupperCellClick()
-{
-    try {
-        accounting::chooseGroup(*m_groups, *m_tempGrupp, true);
-    } catch (const data::EngineError& e) {
-        platform::messages().error(e.message());
-    } catch (const core::MoneyOverflow& e) {
-        platform::messages().error(QString::fromUtf8(e.what()));
-    }
-}
+// Run as a command: an engine error or an overflowing sum is shown in its box.
+void TfmCustomReports::gdGrupperCellClick() { accounting::chooseGroup(*m_groups, *m_tempGrupp, true); }
 
-void TfmCustomReports::gd1CellClick()
-{
-    try {
-        accounting::dropChosenGroup(*m_tempGrupp);
-    } catch (const data::EngineError& e) {
-        platform::messages().error(e.message());
-    } catch (const core::MoneyOverflow& e) {
-        platform::messages().error(QString::fromUtf8(e.what()));
-    }
-}
+void TfmCustomReports::gd1CellClick() { accounting::dropChosenGroup(*m_tempGrupp); }
 
 void TfmCustomReports::mnUtskriftClick()
 {

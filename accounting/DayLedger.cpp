@@ -182,27 +182,10 @@ void TfmDayLedger::CreateTempNotes()
     accounting::prepareWorkTable(*m_session, accounting::tempNotesDef());
 }
 
-void TfmDayLedger::gdGrupperCellClick()
-{
-    try {
-        accounting::chooseGroup(*m_groups, *m_tempGrupp, false);
-    } catch (const data::EngineError& e) {
-        platform::messages().error(e.message());
-    } catch (const core::MoneyOverflow& e) {
-        platform::messages().error(QString::fromUtf8(e.what()));
-    }
-}
+// Run as a command: an engine error or an overflowing sum is shown in its box.
+void TfmDayLedger::gdGrupperCellClick() { accounting::chooseGroup(*m_groups, *m_tempGrupp, false); }
 
-void TfmDayLedger::gd1CellClick()
-{
-    try {
-        accounting::dropChosenGroup(*m_tempGrupp);
-    } catch (const data::EngineError& e) {
-        platform::messages().error(e.message());
-    } catch (const core::MoneyOverflow& e) {
-        platform::messages().error(QString::fromUtf8(e.what()));
-    }
-}
+void TfmDayLedger::gd1CellClick() { accounting::dropChosenGroup(*m_tempGrupp); }
 
 void TfmDayLedger::btnAllClick()
 {
