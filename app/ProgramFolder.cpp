@@ -2,6 +2,7 @@
 
 #include "data/DataFolder.h"
 #include "data/EngineError.h"
+#include "data/KeyFile.h"
 #include "platform/FileCopy.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -120,6 +122,18 @@ std::unique_ptr<QLockFile> lockProgramFolder(const QString& folder)
     if (!lock->tryLock(0))
         return nullptr;
     return lock;
+}
+
+void removeInterruptedKeyWrites(const QString& folder)
+{
+    const QFileInfo keyFile(data::KeyFile::pathInProgramFolder(folder));
+    // QSaveFile writes beside the file, to its name and six letters or digits.
+    const QRegularExpression leftover(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(keyFile.fileName())));
+    const QDir dir = keyFile.dir();
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (leftover.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
 }
 
 }  // namespace app

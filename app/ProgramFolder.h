@@ -44,6 +44,11 @@ bool holdsTables(const QString& folder);
 // was killed is taken over (its process is gone). Released when the lock object is destroyed.
 std::unique_ptr<QLockFile> lockProgramFolder(const QString& folder);
 
+// Removes what a program killed while it wrote the key file left beside it (the write's
+// temporary file "Zovidu.keys.XXXXXX", which may hold the table keys in the clear). Only
+// while holding the folder's lock: then no other program is writing one.
+void removeInterruptedKeyWrites(const QString& folder);
+
 inline const QString FolderInUseMessage = QStringLiteral("The program folder %1 is in use by another Zovidu window.\n"
                                                          "Close that one first, or open another folder.");
 

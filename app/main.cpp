@@ -48,6 +48,7 @@ std::unique_ptr<QLockFile> openProgramFolder(const QStringList& arguments)
         platform::messages().error(app::FolderInUseMessage.arg(QDir::toNativeSeparators(choice.folder)));
         return nullptr;
     }
+    app::removeInterruptedKeyWrites(choice.folder);
     data::tightenFileModes(choice.folder);
     QDir::setCurrent(choice.folder);
     return lock;

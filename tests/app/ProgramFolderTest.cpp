@@ -128,4 +128,23 @@ TEST(ProgramFolderTest, OneProgramAFolderAndAKilledOnesLockIsTakenOver)
     EXPECT_TRUE(app::lockProgramFolder(folder.path())) << "a killed program's lock kept the folder locked";
 }
 
+// A program killed while it wrote the key file leaves the write's temporary file, which may
+// hold the keys in the clear: the next start removes it, and nothing else.
+TEST(ProgramFolderTest, AKeyFileWriteLeftByAKilledProgramIsRemovedAtTheNextStart)
+{
+    QTemporaryDir folder;
+    const QStringList kept = {"Zovidu.keys", "Zovidu.keys.bak", "Zovidu.keys.a1B2", "Other.ini.a1B2c3"};
+    const QStringList removed = {"Zovidu.keys.a1B2c3", "Zovidu.keys.ZZ9yy8"};
+    for (const QString& name : kept + removed) {
+        QFile f(folder.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Tables]\n");
+    }
+    app::removeInterruptedKeyWrites(folder.path());
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
+    for (const QString& name : removed)
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
+}
+
 }  // namespace
