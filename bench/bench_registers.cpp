@@ -180,6 +180,7 @@ void FirstKeystrokeInTheSearchBox(benchmark::State& state)
         auto get = std::make_unique<TfmCustGet>();
         get->show();
         paint();
+        paint();  // as the dialog stands once opened (see the benchmark above)
         const QString text = randomPrefix(random, 3);
         state.ResumeTiming();
         timer.start();
