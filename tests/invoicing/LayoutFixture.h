@@ -8,6 +8,7 @@
 #include "invoicing/InvoicePrint.h"
 #include "report/DataSource.h"
 #include "report/ReportPrinter.h"
+#include "support/LayoutCompany.h"
 #include "support/TempFolder.h"
 
 #include <QImage>
@@ -23,26 +24,7 @@ class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::StartupValues& v = core::startupValues();
-        v.setProgramFolder(folder.path());
-        v.company = core::CompanyData{QStringLiteral("Northwind Traders"),
-                                      QStringLiteral("NORTHWIND"),
-                                      QStringLiteral("12 Harbour Street"),
-                                      QStringLiteral("Springfield"),
-                                      QStringLiteral("62701"),
-                                      QStringLiteral("IL"),
-                                      QStringLiteral("555-0100"),
-                                      QStringLiteral("555-0101"),
-                                      QStringLiteral("sales@northwind.test"),
-                                      QStringLiteral("Bank of Springfield 1234-5678"),
-                                      QString(),
-                                      QString(),
-                                      QString(),
-                                      QString(),
-                                      QString()};
-        core::SystemFormats formats;
-        formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-        core::setSystemFormats(formats);
+        testsupport::useLayoutCompany(folder.path());
         rows.setTextFormatter(invoicing::invoiceRowText);
     }
     void TearDown() override

@@ -5,6 +5,7 @@
 #include "receivables/qrReminderM.h"
 #include "receivables/qrReminderUS.h"
 #include "report/ReportPrinter.h"
+#include "support/LayoutCompany.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -93,26 +94,10 @@ class ReminderLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::StartupValues& v = core::startupValues();
-        v.setProgramFolder(folder.path());
-        v.company = core::CompanyData{QStringLiteral("Northwind Traders"),
-                                      QStringLiteral("NORTHWIND"),
-                                      QStringLiteral("12 Harbour Street"),
-                                      QStringLiteral("Springfield"),
-                                      QStringLiteral("62701"),
-                                      QString(),
-                                      QStringLiteral("555-0100"),
-                                      QString(),
-                                      QStringLiteral("sales@northwind.test"),
-                                      QStringLiteral("Bank of Springfield 1234-5678"),
-                                      QString(),
-                                      QString(),
-                                      QString(),
-                                      QString(),
-                                      QString()};
-        core::SystemFormats formats;
-        formats.shortDateFormat = QStringLiteral("yyyy-MM-dd");
-        core::setSystemFormats(formats);
+        testsupport::useLayoutCompany(folder.path());
+        // The reminders are measured without a state or a fax number.
+        core::startupValues().company.state.clear();
+        core::startupValues().company.fax.clear();
     }
     void TearDown() override
     {
